@@ -16,7 +16,7 @@ ctest --test-dir build -j "$jobs" --output-on-failure
 
 echo "== fuzz (bounded)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM712_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz -j "$jobs" --target fuzzers
 for f in build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$f" ] || continue
   echo "-- $(basename "$f")"
