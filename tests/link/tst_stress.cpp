@@ -47,7 +47,7 @@ private slots:
                 f.Run.AppClosing = true;
             }
             QVERIFY2(f.WaitEnd(), qPrintable(QString::number(cycle)));
-            QVERIFY(!f.Thread); // freed itself
+            QTRY_VERIFY(!f.Thread); // freed itself
             const bool closing = f.Run.AppClosing;
             QCOMPARE(f.Recorder.Events.contains("exit:"), !closing);
             QVERIFY(!f.Recorder.Events.contains("exit:" + NetworkInterfaceError()));
