@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace shell {
+
+// An in-memory INI-style settings file: read as a whole when created, written back as a whole.
+// Section and key names match without regard to letter case. The file on disk is UTF-16
+// little-endian with a byte-order mark and CR LF line ends.
+class TIniFile
+{
+public:
+    // Reads the file now; a missing, unreadable or malformed file gives empty settings.
+    explicit TIniFile(QString fileName);
+    // With auto-save on, writes the file back if any value was written since it was read.
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+    void SetAutoSave(bool autoSave) { FAutoSave = autoSave; }
+    // True once any value was written, even one equal to what was there.
+    bool Modified() const { return FModified; }
+
+    QString ReadString(QStringView section, QStringView key, const QString& defaultValue) const;
+    // A value that is not a decimal integer in range gives the default.
+    int ReadInteger(QStringView section, QStringView key, int defaultValue) const;
+    void WriteString(QStringView section, QStringView key, const QString& value);
+    void WriteInteger(QStringView section, QStringView key, int value);
+
+    // Replaces the file as a whole through a temporary file in the same folder, so a crash or a
+    // full disk leaves either the old file or the new one. False when it could not be written.
+    bool UpdateFile();
+
+    // The text layer, kept apart from the disk for tests and fuzzing.
+    void Parse(const QByteArray& bytes);
+    QByteArray Serialize() const;
+
+    // A settings file holds a few lines; anything bigger is not ours and is not read.
+    static constexpr qint64 MaxFileSize = 1 << 20;
+
+private:
+    struct TEntry
+    {
+        QString Key;
+        QString Value;
+    };
+    struct TSection
+    {
+        QString Name;
+        QList<TEntry> Entries;
+    };
+
+    const TSection* FindSection(QStringView name) const;
+    TSection& SectionFor(QStringView name);
+
+    QString FFileName;
+    QList<TSection> FSections;
+    bool FAutoSave = false;
+    bool FModified = false;
+};
+
+// Decodes the bytes of a settings file: UTF-16 LE or BE or UTF-8 by their byte-order mark;
+// without one, UTF-16 LE when the text looks like it, else UTF-8.
+QString DecodeSettingsText(const QByteArray& bytes);
+// The byte-order mark FF FE followed by the text as UTF-16 little-endian.
+QByteArray EncodeUtf16Le(QStringView text);
+
+} // namespace shell
