@@ -1,0 +1,132 @@
+#include "options.h"
+
+#include <QCommandLineParser>
+
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+const QString CommandLetters = QStringLiteral("ILRQD");
+
+struct TOptionSet
+{
+    QCommandLineOption Bind{"bind", "Address to listen on (default 192.168.11.1).", "address"};
+    QCommandLineOption Port{"port", "UDP port (default 9700; 0 picks a free one).", "port"};
+    QCommandLineOption Device{"device", "Instrument to play: test-set (default).", "kind"};
+    QCommandLineOption Quiet{"quiet", "Print no RX/TX lines."};
+    QCommandLineOption Silent{"silent", "Never answer."};
+    QCommandLineOption Name{"name", "Identify with this name.", "text"};
+    QCommandLineOption SetupError{"setup-error", "Configure reply reports a settings error."};
+    QCommandLineOption BadLength{"bad-length", "Replies to CMD (I, L, R, Q or D) have a wrong length.", "CMD"};
+    QCommandLineOption BadContent{"bad-content", "Replies to CMD carry a wrong status byte.", "CMD"};
+    QCommandLineOption Late{"late", "The first reply to CMD comes after the reply window.", "CMD"};
+    QCommandLineOption Stale{"stale", "Precede every reply with a copy carrying the previous packet number."};
+    QCommandLineOption Drop{"drop", "Withhold the first N replies.", "N"};
+    QCommandLineOption StopNak{"stop-nak", "Refuse stop for this long after the first stop of a run.", "seconds"};
+    QCommandLineOption LoseAfterPolls{"lose-after-polls", "Answer nothing once N poll replies went out.", "N"};
+
+    void AddTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({Bind, Port, Device, Quiet, Silent, Name, SetupError, BadLength, BadContent, Late, Stale,
+                           Drop, StopNak, LoseAfterPolls});
+    }
+};
+
+bool ReadCount(const QString& text, int maximum, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= 0 && value <= maximum;
+}
+
+bool ReadCommands(const QStringList& values, QByteArray& commands)
+{
+    for (const QString& value : values) {
+        if (value.size() != 1 || !CommandLetters.contains(value[0]))
+            return false;
+        commands.append(value[0].toLatin1());
+    }
+    return true;
+}
+
+bool ReadSeconds(const QString& text, int& milliseconds)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+        return false;
+    milliseconds = int(std::lround(seconds * 1000));
+    return true;
+}
+
+// Fills the fault switches; returns the offending option's name, or an empty text.
+QString ReadFaults(const QCommandLineParser& parser, const TOptionSet& o, TFaults& faults)
+{
+    faults.Silent = parser.isSet(o.Silent);
+    if (parser.isSet(o.Name))
+        faults.Name = parser.value(o.Name);
+    faults.SetupError = parser.isSet(o.SetupError);
+    if (!ReadCommands(parser.values(o.BadLength), faults.BadLength))
+        return o.BadLength.names().first();
+    if (!ReadCommands(parser.values(o.BadContent), faults.BadContent))
+        return o.BadContent.names().first();
+    if (!ReadCommands(parser.values(o.Late), faults.Late))
+        return o.Late.names().first();
+    faults.Stale = parser.isSet(o.Stale);
+    if (parser.isSet(o.Drop) && !ReadCount(parser.value(o.Drop), 1000000, faults.Drop))
+        return o.Drop.names().first();
+    if (parser.isSet(o.StopNak) && !ReadSeconds(parser.value(o.StopNak), faults.StopNakMs))
+        return o.StopNak.names().first();
+    if (parser.isSet(o.LoseAfterPolls)) {
+        int polls = 0;
+        if (!ReadCount(parser.value(o.LoseAfterPolls), 1000000, polls))
+            return o.LoseAfterPolls.names().first();
+        faults.LoseAfterPolls = polls;
+    }
+    return {};
+}
+
+} // namespace
+
+TParseResult ParseOptions(const QStringList& arguments, TSimOptions& options, QString& text)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Plays an M712 instrument on UDP. Prints LISTENING <address> <port> once "
+                                     "bound, RX <sender-port> <hex> per request and TX <hex> per reply.");
+    const QCommandLineOption help = parser.addHelpOption();
+    const TOptionSet o;
+    o.AddTo(parser);
+    if (!parser.parse(arguments)) {
+        text = parser.errorText();
+        return TParseResult::Error;
+    }
+    if (parser.isSet(help)) {
+        text = parser.helpText();
+        return TParseResult::Help;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        text = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        return TParseResult::Error;
+    }
+    QString bad;
+    if (parser.isSet(o.Bind) && !options.Bind.setAddress(parser.value(o.Bind)))
+        bad = o.Bind.names().first();
+    int port = options.Port;
+    if (parser.isSet(o.Port) && !ReadCount(parser.value(o.Port), 65535, port))
+        bad = o.Port.names().first();
+    options.Port = quint16(port);
+    if (parser.isSet(o.Device))
+        options.Device = parser.value(o.Device);
+    options.Quiet = parser.isSet(o.Quiet);
+    if (bad.isEmpty())
+        bad = ReadFaults(parser, o, options.Faults);
+    if (!bad.isEmpty()) {
+        text = QStringLiteral("Bad value for --%1").arg(bad);
+        return TParseResult::Error;
+    }
+    return TParseResult::Run;
+}
+
+} // namespace sim

@@ -1,0 +1,124 @@
+#include "testset.h"
+
+#include "wire.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+constexpr qsizetype ConfigureRequestSize = 6;
+constexpr qsizetype PollRequestSize = 4;
+constexpr qsizetype SetupBlockSize = 68;
+constexpr int RampPerPoll = FullLevel / 8;
+constexpr std::int16_t NoLevel = -1;
+
+const QString OwnName = QStringLiteral("M712");
+const QString Version = QStringLiteral("1.05");
+constexpr std::uint32_t Serial = 0x0001E240; // shows leading zeros: "0001e240"
+} // namespace
+
+int NextLevel(int level, std::int16_t target)
+{
+    const int goal = target == NoLevel ? FullLevel : std::clamp<int>(target, 0, FullLevel);
+    return goal > level ? std::min(goal, level + RampPerPoll) : std::max(goal, level - RampPerPoll);
+}
+
+TTestSet::TTestSet(const TFaults& faults) : FFaults(faults) {}
+
+std::optional<QByteArray> TTestSet::Answer(const QByteArray& request)
+{
+    const char command = CommandOf(request);
+    const std::uint8_t id = PacketIdOf(request);
+    QByteArray reply;
+    switch (command) {
+    case IdentifyCommand:
+        reply = Identify(id);
+        break;
+    case ConfigureCommand:
+        if (request.size() < ConfigureRequestSize)
+            return std::nullopt;
+        reply = Configure(id, request);
+        break;
+    case StartCommand:
+        reply = Start(id);
+        break;
+    case StopCommand:
+        reply = Stop(id);
+        break;
+    case PollCommand:
+        if (request.size() < PollRequestSize)
+            return std::nullopt;
+        reply = Poll(id, ReadI16(request, 2));
+        break;
+    default:
+        return std::nullopt;
+    }
+    Spoil(command, reply);
+    return reply;
+}
+
+QByteArray TTestSet::Identify(std::uint8_t id) const
+{
+    return IdentifyReply(id, FFaults.Name.value_or(OwnName), Version, Serial);
+}
+
+QByteArray TTestSet::Configure(std::uint8_t id, const QByteArray& request)
+{
+    for (int i = 0; i < 4; ++i)
+        FConfig[i] = static_cast<std::uint8_t>(request[2 + i]);
+    QByteArray reply(2 + SetupBlockSize, 0);
+    reply[0] = char(id);
+    reply[1] = char(FFaults.SetupError ? 1 : 0);
+    // The block's meaning belongs to the instrument; it echoes the configuration so that a dump shows it.
+    for (int i = 0; i < 4; ++i)
+        reply[2 + i] = char(FConfig[i]);
+    return reply;
+}
+
+QByteArray TTestSet::Start(std::uint8_t id)
+{
+    FRunning = true;
+    FLevel = 0;
+    FStopAsked.invalidate();
+    return ShortReply(id, 1);
+}
+
+QByteArray TTestSet::Stop(std::uint8_t id)
+{
+    if (!FStopAsked.isValid())
+        FStopAsked.start();
+    if (FStopAsked.elapsed() < FFaults.StopNakMs)
+        return ShortReply(id, 0);
+    FRunning = false;
+    FLevel = 0;
+    return ShortReply(id, 1);
+}
+
+QByteArray TTestSet::Poll(std::uint8_t id, std::int16_t target)
+{
+    if (!FRunning)
+        return ShortReply(id, 0);
+    FLevel = NextLevel(FLevel, target);
+    QByteArray reply(8, 0);
+    reply[0] = char(id);
+    reply[1] = 1;
+    PutU16(reply, 2, std::uint16_t(FLevel));
+    PutF32(reply, 4, SupplyCurrent(FConfig, FLevel));
+    reply.append(MeasurementBlock(FConfig, FLevel));
+    return reply;
+}
+
+// Wrong content that the client must refuse: a status byte of 2 where 1 means success (for 'I' the name
+// length becomes 2 and the fields no longer fit), and for a poll a data flag without the data.
+void TTestSet::Spoil(char command, QByteArray& reply) const
+{
+    if (!FFaults.BadContent.contains(command))
+        return;
+    if (command == PollCommand)
+        reply = ShortReply(std::uint8_t(reply[0]), 1);
+    else
+        reply[1] = 2;
+}
+
+} // namespace sim
