@@ -82,7 +82,7 @@ void TSettingsTest::readInteger_data()
     QTest::newRow("first of two equal keys") << Utf16Le("[MainForm]\r\nWidth=5\r\nwidth=6\r\n") << "MainForm" << "Width" << 5;
     QTest::newRow("section repeated") << Utf16Le("[MainForm]\r\nLeft=1\r\n[X]\r\n[mainform]\r\nTop=2\r\n") << "MainForm" << "Top" << 2;
     QTest::newRow("truncated mid character") << Utf16Le("[MainForm]\r\nWidth=9\r\nHe").chopped(1) << "MainForm" << "Width" << 9;
-    QTest::newRow("binary garbage") << QByteArray("\x00\xFF[\x01=\xFE\xD8\x00\xDC]\n=\n", 15) << "MainForm" << "Width" << -1;
+    QTest::newRow("binary garbage") << testing::Raw("\x00\xFF[\x01=\xFE\xD8\x00\xDC]\n=\n") << "MainForm" << "Width" << -1;
     QTest::newRow("empty file") << QByteArray() << "MainForm" << "Width" << -1;
 }
 
