@@ -41,6 +41,9 @@ int RunSession(const QString& product, const TProgramParts& parts, const TSessio
     const TShellValues values(ProductFolders(product));
     std::shared_ptr<void> linkValues = CreateOrNull(parts.createLinkValues);
     std::unique_ptr<QWidget> mainWindow = CreateOrNull(parts.createMainWindow);
+    // The sequence owns the window; deleting itself on close would free it twice.
+    if (mainWindow)
+        mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     std::unique_ptr<QObject> fileForm = CreateOrNull(parts.createFileForm);
 
     int exitCode = 0;

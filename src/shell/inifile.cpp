@@ -170,7 +170,7 @@ QString TIniFile::ReadString(QStringView section, QStringView key, const QString
 int TIniFile::ReadInteger(QStringView section, QStringView key, int defaultValue) const
 {
     const QString text = ReadString(section, key, QString());
-    // QString::toInt follows the C locale, not the user's: digits with an optional sign only.
+    // QString::toInt reads plain digits with an optional sign, whatever the regional settings.
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok ? value : defaultValue;

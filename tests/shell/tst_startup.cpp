@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -148,6 +149,8 @@ class TStartupTest : public QObject
 private slots:
     void init();
     void firstStartOrderAndFile();
+    void loopEndedElsewhereStillClosesWindow();
+    void realEventLoopEndsWithTheWindow();
     void secondStartRestoresPlacement_data();
     void secondStartRestoresPlacement();
     void decimalSeparator();
@@ -202,6 +205,39 @@ void TStartupTest::firstStartOrderAndFile()
     QVERIFY(shell::Settings() == nullptr);
     QVERIFY(shell::SettingsDir().isEmpty());
     QVERIFY(shell::SystemCritical() == nullptr);
+}
+
+void TStartupTest::loopEndedElsewhereStillClosesWindow()
+{
+    // A quit from elsewhere ends the loop with the window open: its close handler (end the test
+    // run, save the placement) still runs before the windows and the link values go.
+    TLog log;
+    shell::TSessionSeams seams;
+    seams.createSystemCritical = [&] { return std::make_unique<TLoggingCritical>(log, ConfigFile()); };
+    seams.runEventLoop = [](QWidget&) { return 0; };
+    shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams);
+    const qsizetype closed = log.indexOf(QStringLiteral("close handler"));
+    QVERIFY2(closed >= 0 && closed < log.indexOf(QStringLiteral("file window destroyed")), qPrintable(log.join('\n')));
+    QVERIFY(QFileInfo::exists(ConfigFile()));
+}
+
+void TStartupTest::realEventLoopEndsWithTheWindow()
+{
+    // The application's own loop, closed by the user, with a window that asks to be deleted on
+    // close: the sequence owns it and frees it once.
+    TLog log;
+    shell::TSessionSeams seams;
+    seams.createSystemCritical = [&] { return std::make_unique<TLoggingCritical>(log, ConfigFile()); };
+    shell::TProgramParts parts = FakeParts(log);
+    parts.createMainWindow = [&log] {
+        auto window = std::make_unique<TFakeMainForm>(log);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+        return std::unique_ptr<QWidget>(std::move(window));
+    };
+    QCOMPARE(shell::RunSession(QStringLiteral("M712"), parts, seams), 0);
+    QCOMPARE(log.count(QStringLiteral("main window destroyed")), 1);
+    QVERIFY(QFileInfo::exists(ConfigFile()));
 }
 
 void TStartupTest::secondStartRestoresPlacement_data()
