@@ -26,8 +26,7 @@ private:
     std::unique_ptr<TSystemCritical> FInstance;
 };
 
-template <typename T>
-auto CreateOrNull(const std::function<T()>& factory)
+template <typename T> auto CreateOrNull(const std::function<T()>& factory)
 {
     return factory ? factory() : T();
 }

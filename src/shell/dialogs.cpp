@@ -65,10 +65,14 @@ TDialogRunner SetDialogRunner(TDialogRunner runner)
 
 bool Confirm(const QString& question, QWidget* parent)
 {
-    return Ask(TDialogKind::Confirmation, DialogText::ConfirmationCaption, question, parent) == TDialogAnswer::Yes;
+    return Ask(TDialogKind::Confirmation, DialogText::ConfirmationCaption, question, parent) ==
+           TDialogAnswer::Yes;
 }
 
-void ShowError(const QString& text, QWidget* parent) { Ask(TDialogKind::Error, DialogText::ErrorCaption, text, parent); }
+void ShowError(const QString& text, QWidget* parent)
+{
+    Ask(TDialogKind::Error, DialogText::ErrorCaption, text, parent);
+}
 
 void ShowWarning(const QString& text, QWidget* parent)
 {

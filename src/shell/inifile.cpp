@@ -6,7 +6,10 @@
 namespace shell {
 namespace {
 
-bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // A line break inside a name or value would split its line and read back as something else.
 QString OneLine(QString text)

@@ -17,7 +17,10 @@ namespace {
 constexpr int GrabStripHeight = 24;
 constexpr int GrabStripWidth = 48;
 
-QString SectionOf(const QWidget& form) { return form.objectName(); }
+QString SectionOf(const QWidget& form)
+{
+    return form.objectName();
+}
 
 // The largest available width (or height) over all screens; 0 when there is no screen.
 int LargestAvailable(Qt::Orientation orientation)

@@ -46,10 +46,25 @@ TShellValues::~TShellValues()
     SettingsFileName.clear();
 }
 
-QString SettingsDir() { return Current ? Current->SettingsDir : QString(); }
-QString DataDir() { return Current ? Current->DataDir : QString(); }
-QString SettingsFileName() { return Current ? Current->SettingsFileName : QString(); }
-TIniFile* Settings() { return Current ? Current->Settings.get() : nullptr; }
+QString SettingsDir()
+{
+    return Current ? Current->SettingsDir : QString();
+}
+
+QString DataDir()
+{
+    return Current ? Current->DataDir : QString();
+}
+
+QString SettingsFileName()
+{
+    return Current ? Current->SettingsFileName : QString();
+}
+
+TIniFile* Settings()
+{
+    return Current ? Current->Settings.get() : nullptr;
+}
 
 QChar LocaleDecimalSeparator()
 {

@@ -91,6 +91,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TSleepRequest> CreateSleepRequest() { return std::make_unique<TDesktopInhibitRequest>(); }
+std::unique_ptr<TSleepRequest> CreateSleepRequest()
+{
+    return std::make_unique<TDesktopInhibitRequest>();
+}
 
 } // namespace shell

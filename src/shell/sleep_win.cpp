@@ -13,6 +13,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<TSleepRequest> CreateSleepRequest() { return std::make_unique<TExecutionStateRequest>(); }
+std::unique_ptr<TSleepRequest> CreateSleepRequest()
+{
+    return std::make_unique<TExecutionStateRequest>();
+}
 
 } // namespace shell

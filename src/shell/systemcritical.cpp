@@ -26,8 +26,14 @@ void TSystemCritical::ApplyCritical(bool critical)
     FRequest->Apply(critical);
 }
 
-TSystemCritical* SystemCritical() { return Instance; }
-void SetSystemCritical(TSystemCritical* instance) { Instance = instance; }
+TSystemCritical* SystemCritical()
+{
+    return Instance;
+}
+void SetSystemCritical(TSystemCritical* instance)
+{
+    Instance = instance;
+}
 
 void PreventSleep()
 {

@@ -4,6 +4,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// after windows.h, which it builds on
 #include <shlobj.h>
 
 namespace shell::win {
@@ -29,14 +30,29 @@ TExecutionStateCall CurrentCall = &CallSystem;
 
 } // namespace
 
-std::wstring CommonAppDataFolder(std::wstring_view product) { return ProductFolder(CSIDL_COMMON_APPDATA, product); }
+std::wstring CommonAppDataFolder(std::wstring_view product)
+{
+    return ProductFolder(CSIDL_COMMON_APPDATA, product);
+}
 
-std::wstring CommonDocumentsFolder(std::wstring_view product) { return ProductFolder(CSIDL_COMMON_DOCUMENTS, product); }
+std::wstring CommonDocumentsFolder(std::wstring_view product)
+{
+    return ProductFolder(CSIDL_COMMON_DOCUMENTS, product);
+}
 
-void SetExecutionState(bool critical) { CurrentCall(critical ? ExecutionStateOn : ExecutionStateOff); }
+void SetExecutionState(bool critical)
+{
+    CurrentCall(critical ? ExecutionStateOn : ExecutionStateOff);
+}
 
-TExecutionStateCall SystemExecutionStateCall() { return &CallSystem; }
+TExecutionStateCall SystemExecutionStateCall()
+{
+    return &CallSystem;
+}
 
-void SetExecutionStateCall(TExecutionStateCall call) { CurrentCall = call != nullptr ? call : &CallSystem; }
+void SetExecutionStateCall(TExecutionStateCall call)
+{
+    CurrentCall = call != nullptr ? call : &CallSystem;
+}
 
 } // namespace shell::win

@@ -74,7 +74,8 @@ void TDialogsTest::messages_data()
 
     QTest::newRow("error") << int(shell::TDialogKind::Error) << "Ошибка" << int(QMessageBox::Critical);
     QTest::newRow("warning") << int(shell::TDialogKind::Warning) << "Warning" << int(QMessageBox::Warning);
-    QTest::newRow("information") << int(shell::TDialogKind::Information) << "Information" << int(QMessageBox::Information);
+    QTest::newRow("information") << int(shell::TDialogKind::Information) << "Information"
+                                 << int(QMessageBox::Information);
 }
 
 void TDialogsTest::messages()
@@ -143,7 +144,8 @@ void TDialogsTest::runnerAnswersInTests()
     {
         const shell::ScopedDialogRunner runner([&asked](const shell::TDialogQuestion& question) {
             asked << question;
-            return question.Kind == shell::TDialogKind::Confirmation ? shell::TDialogAnswer::Yes : shell::TDialogAnswer::Ok;
+            return question.Kind == shell::TDialogKind::Confirmation ? shell::TDialogAnswer::Yes
+                                                                     : shell::TDialogAnswer::Ok;
         });
         QVERIFY(shell::Confirm(QStringLiteral("Выйти из программы?")));
         shell::ShowError(QStringLiteral("Нет связи"));

@@ -49,7 +49,8 @@ void TPlacementTest::initTestCase()
 {
     QVERIFY(QGuiApplication::primaryScreen() != nullptr);
     FScreen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(FScreen.width() >= 640 && FScreen.height() >= 600, "the cases below assume a screen of 640 x 600 or more");
+    QVERIFY2(FScreen.width() >= 640 && FScreen.height() >= 600,
+             "the cases below assume a screen of 640 x 600 or more");
 }
 
 void TPlacementTest::load_data()
@@ -60,20 +61,25 @@ void TPlacementTest::load_data()
     const QPoint origin = FScreen.topLeft();
     const QRect designed(origin, QSize(400, 600));
     QTest::newRow("no entries") << QByteArray() << designed;
-    QTest::newRow("only width") << QByteArray("[MainForm]\r\nWidth=300\r\n") << QRect(origin, QSize(300, 600));
+    QTest::newRow("only width") << QByteArray("[MainForm]\r\nWidth=300\r\n")
+                                << QRect(origin, QSize(300, 600));
     QTest::newRow("all four") << QByteArray("[MainForm]\r\nLeft=120\r\nTop=80\r\nWidth=350\r\nHeight=450\r\n")
                               << QRect(origin + QPoint(120, 80), QSize(350, 450));
     QTest::newRow("names in other case") << QByteArray("[MAINFORM]\r\nleft=30\r\ntOp=40\r\n")
                                          << QRect(origin + QPoint(30, 40), QSize(400, 600));
     QTest::newRow("non-integer entry falls back alone")
-        << QByteArray("[MainForm]\r\nLeft=x\r\nTop=50\r\nWidth=1.5\r\nHeight=500\r\n") << QRect(origin + QPoint(0, 50), QSize(400, 500));
+        << QByteArray("[MainForm]\r\nLeft=x\r\nTop=50\r\nWidth=1.5\r\nHeight=500\r\n")
+        << QRect(origin + QPoint(0, 50), QSize(400, 500));
     QTest::newRow("other window's section") << QByteArray("[FileForm]\r\nWidth=300\r\n") << designed;
     QTest::newRow("too narrow") << QByteArray("[MainForm]\r\nWidth=10\r\nHeight=0\r\n") << designed;
     QTest::newRow("negative size") << QByteArray("[MainForm]\r\nWidth=-400\r\n") << designed;
-    QTest::newRow("larger than any screen") << QByteArray("[MainForm]\r\nWidth=100000\r\nHeight=100000\r\n") << designed;
+    QTest::newRow("larger than any screen")
+        << QByteArray("[MainForm]\r\nWidth=100000\r\nHeight=100000\r\n") << designed;
     QTest::newRow("on no screen, right") << QByteArray("[MainForm]\r\nLeft=20000\r\nTop=10\r\n") << designed;
-    QTest::newRow("minimised on Windows") << QByteArray("[MainForm]\r\nLeft=-32000\r\nTop=-32000\r\n") << designed;
-    QTest::newRow("title above the screen") << QByteArray("[MainForm]\r\nLeft=10\r\nTop=-300\r\n") << designed;
+    QTest::newRow("minimised on Windows")
+        << QByteArray("[MainForm]\r\nLeft=-32000\r\nTop=-32000\r\n") << designed;
+    QTest::newRow("title above the screen")
+        << QByteArray("[MainForm]\r\nLeft=10\r\nTop=-300\r\n") << designed;
     const QPoint partly(FScreen.right() - 100, FScreen.top() + 20);
     QTest::newRow("partly on the screen")
         << QStringLiteral("[MainForm]\r\nLeft=%1\r\nTop=%2\r\n").arg(partly.x()).arg(partly.y()).toLatin1()
@@ -101,16 +107,18 @@ void TPlacementTest::roundTrip()
         shell::SaveFormPlacement(*first, settings);
     }
     const QByteArray saved = settings.Serialize();
-    QCOMPARE(saved, testing::Utf16Le(QStringLiteral("[MainForm]\r\nLeft=%1\r\nTop=%2\r\nWidth=420\r\nHeight=380\r\n")
-                                         .arg(FScreen.left() + 70)
-                                         .arg(FScreen.top() + 40)
-                                         .toLatin1()));
+    QCOMPARE(saved,
+             testing::Utf16Le(QStringLiteral("[MainForm]\r\nLeft=%1\r\nTop=%2\r\nWidth=420\r\nHeight=380\r\n")
+                                  .arg(FScreen.left() + 70)
+                                  .arg(FScreen.top() + 40)
+                                  .toLatin1()));
 
     // Shown again and saved again, the window stays where it was: no creep by the frame.
     const auto second = MainForm(settings);
     second->show();
     QVERIFY(QTest::qWaitForWindowExposed(second.get()));
-    QCOMPARE(QRect(second->pos(), second->size()), QRect(FScreen.topLeft() + QPoint(70, 40), QSize(420, 380)));
+    QCOMPARE(QRect(second->pos(), second->size()),
+             QRect(FScreen.topLeft() + QPoint(70, 40), QSize(420, 380)));
     shell::SaveFormPlacement(*second, settings);
     QCOMPARE(settings.Serialize(), saved);
 }

@@ -64,26 +64,48 @@ void TSettingsTest::readInteger_data()
     QTest::addColumn<int>("expected");
 
     const QByteArray text = "[MainForm]\r\nLeft=120\r\nTop=80\r\nWidth=400\r\nHeight=600\r\n";
-    QTest::newRow("utf-16 le with mark") << Utf16Le(text) << "MainForm" << "Height" << 600;
-    QTest::newRow("utf-16 le without mark") << Utf16Le(text, false) << "MainForm" << "Top" << 80;
-    QTest::newRow("utf-16 be with mark") << Utf16Be(text) << "MainForm" << "Width" << 400;
-    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text << "MainForm" << "Left" << 120;
-    QTest::newRow("ascii with lf") << QByteArray("[MainForm]\nWidth=300\n") << "MainForm" << "Width" << 300;
-    QTest::newRow("names in other case") << Utf16Le("[mainform]\r\nwIDTH=5\r\n") << "MAINFORM" << "Width" << 5;
-    QTest::newRow("blanks around") << Utf16Le("  [ MainForm ]  \r\n  Width =  7 \r\n") << "MainForm" << "Width" << 7;
-    QTest::newRow("negative") << Utf16Le("[MainForm]\r\nLeft=-8\r\n") << "MainForm" << "Left" << -8;
-    QTest::newRow("not a number") << Utf16Le("[MainForm]\r\nWidth=abc\r\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("fraction") << Utf16Le("[MainForm]\r\nWidth=12.5\r\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("beyond int") << Utf16Le("[MainForm]\r\nWidth=99999999999\r\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("empty value") << Utf16Le("[MainForm]\r\nWidth=\r\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("before any section") << Utf16Le("Width=5\r\n[MainForm]\r\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("other section") << Utf16Le("[Other]\r\nWidth=5\r\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("comment") << Utf16Le("[MainForm]\r\n;Width=5\r\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("first of two equal keys") << Utf16Le("[MainForm]\r\nWidth=5\r\nwidth=6\r\n") << "MainForm" << "Width" << 5;
-    QTest::newRow("section repeated") << Utf16Le("[MainForm]\r\nLeft=1\r\n[X]\r\n[mainform]\r\nTop=2\r\n") << "MainForm" << "Top" << 2;
-    QTest::newRow("truncated mid character") << Utf16Le("[MainForm]\r\nWidth=9\r\nHe").chopped(1) << "MainForm" << "Width" << 9;
-    QTest::newRow("binary garbage") << testing::Raw("\x00\xFF[\x01=\xFE\xD8\x00\xDC]\n=\n") << "MainForm" << "Width" << -1;
-    QTest::newRow("empty file") << QByteArray() << "MainForm" << "Width" << -1;
+    QTest::newRow("utf-16 le with mark") << Utf16Le(text) << "MainForm"
+                                         << "Height" << 600;
+    QTest::newRow("utf-16 le without mark") << Utf16Le(text, false) << "MainForm"
+                                            << "Top" << 80;
+    QTest::newRow("utf-16 be with mark") << Utf16Be(text) << "MainForm"
+                                         << "Width" << 400;
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text << "MainForm"
+                                     << "Left" << 120;
+    QTest::newRow("ascii with lf") << QByteArray("[MainForm]\nWidth=300\n") << "MainForm"
+                                   << "Width" << 300;
+    QTest::newRow("names in other case") << Utf16Le("[mainform]\r\nwIDTH=5\r\n") << "MAINFORM"
+                                         << "Width" << 5;
+    QTest::newRow("blanks around") << Utf16Le("  [ MainForm ]  \r\n  Width =  7 \r\n") << "MainForm"
+                                   << "Width" << 7;
+    QTest::newRow("negative") << Utf16Le("[MainForm]\r\nLeft=-8\r\n") << "MainForm"
+                              << "Left" << -8;
+    QTest::newRow("not a number") << Utf16Le("[MainForm]\r\nWidth=abc\r\n") << "MainForm"
+                                  << "Width" << -1;
+    QTest::newRow("fraction") << Utf16Le("[MainForm]\r\nWidth=12.5\r\n") << "MainForm"
+                              << "Width" << -1;
+    QTest::newRow("beyond int") << Utf16Le("[MainForm]\r\nWidth=99999999999\r\n") << "MainForm"
+                                << "Width" << -1;
+    QTest::newRow("empty value") << Utf16Le("[MainForm]\r\nWidth=\r\n") << "MainForm"
+                                 << "Width" << -1;
+    QTest::newRow("before any section") << Utf16Le("Width=5\r\n[MainForm]\r\n") << "MainForm"
+                                        << "Width" << -1;
+    QTest::newRow("other section") << Utf16Le("[Other]\r\nWidth=5\r\n") << "MainForm"
+                                   << "Width" << -1;
+    QTest::newRow("comment") << Utf16Le("[MainForm]\r\n;Width=5\r\n") << "MainForm"
+                             << "Width" << -1;
+    QTest::newRow("first of two equal keys") << Utf16Le("[MainForm]\r\nWidth=5\r\nwidth=6\r\n") << "MainForm"
+                                             << "Width" << 5;
+    QTest::newRow("section repeated")
+        << Utf16Le("[MainForm]\r\nLeft=1\r\n[X]\r\n[mainform]\r\nTop=2\r\n") << "MainForm"
+        << "Top" << 2;
+    QTest::newRow("truncated mid character")
+        << Utf16Le("[MainForm]\r\nWidth=9\r\nHe").chopped(1) << "MainForm"
+        << "Width" << 9;
+    QTest::newRow("binary garbage") << testing::Raw("\x00\xFF[\x01=\xFE\xD8\x00\xDC]\n=\n") << "MainForm"
+                                    << "Width" << -1;
+    QTest::newRow("empty file") << QByteArray() << "MainForm"
+                                << "Width" << -1;
 }
 
 void TSettingsTest::readInteger()
@@ -169,7 +191,8 @@ void TSettingsTest::fileWrittenOnlyAfterAWrite()
     QCOMPARE(QFileInfo::exists(path), !after.isEmpty());
     QCOMPARE(ReadAll(path), after);
     // No temporary file is left beside it.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(after.isEmpty() ? 0 : 1));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+             qsizetype(after.isEmpty() ? 0 : 1));
 }
 
 void TSettingsTest::oversizedFileIsNotRead()

@@ -22,7 +22,10 @@ public:
     explicit TCountingCritical(QStringList& calls) : FCalls(calls) {}
 
 protected:
-    void ApplyCritical(bool critical) override { FCalls << (critical ? QStringLiteral("on") : QStringLiteral("off")); }
+    void ApplyCritical(bool critical) override
+    {
+        FCalls << (critical ? QStringLiteral("on") : QStringLiteral("off"));
+    }
 
 private:
     QStringList& FCalls;
@@ -137,8 +140,9 @@ void TSleepTest::initTestCase()
         FBusSkip = QStringLiteral("dbus-daemon is not installed (tools/deps.sh installs it)");
         return;
     }
-    FBus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
-                        QStringLiteral("--address=unix:path=%1/bus").arg(FBusDir.path())});
+    FBus.start(daemon,
+               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                QStringLiteral("--address=unix:path=%1/bus").arg(FBusDir.path())});
     QVERIFY(FBus.waitForStarted());
     QVERIFY(FBus.waitForReadyRead(10000));
     const QByteArray address = FBus.readLine().trimmed();
@@ -146,7 +150,8 @@ void TSleepTest::initTestCase()
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
 
-    QDBusConnection services = QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("services"));
+    QDBusConnection services =
+        QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("services"));
     QVERIFY(services.isConnected());
     QVERIFY(services.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing);
     // The services answer on a thread of their own: the calls under test block the main thread.
@@ -157,8 +162,10 @@ void TSleepTest::initTestCase()
     connect(&FServiceThread, &QThread::finished, FScreenSaver, &QObject::deleteLater);
     connect(&FServiceThread, &QThread::finished, FLogin, &QObject::deleteLater);
     FServiceThread.start();
-    QVERIFY(services.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), FScreenSaver, QDBusConnection::ExportAllSlots));
-    QVERIFY(services.registerObject(QStringLiteral("/org/freedesktop/login1"), FLogin, QDBusConnection::ExportAllSlots));
+    QVERIFY(services.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), FScreenSaver,
+                                    QDBusConnection::ExportAllSlots));
+    QVERIFY(services.registerObject(QStringLiteral("/org/freedesktop/login1"), FLogin,
+                                    QDBusConnection::ExportAllSlots));
     QVERIFY(services.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
     QVERIFY(services.registerService(QStringLiteral("org.freedesktop.login1")));
     QCoreApplication::setApplicationName(QStringLiteral("M712R"));

@@ -79,7 +79,9 @@ struct TFakeLinkValues
     {
         // By now the shell has done all of its start-up.
         Log << QStringLiteral("link values: folders %1, settings %2, separator %3, sleep prevention %4")
-                   .arg(QFileInfo(shell::SettingsDir()).isDir() && QFileInfo(shell::DataDir()).isDir() ? "made" : "missing")
+                   .arg(QFileInfo(shell::SettingsDir()).isDir() && QFileInfo(shell::DataDir()).isDir()
+                            ? "made"
+                            : "missing")
                    .arg(shell::Settings() != nullptr ? "open" : "missing")
                    .arg(shell::DecimalSeparator())
                    .arg(shell::SystemCritical()->IsCritical() ? "on" : "off");
@@ -185,18 +187,11 @@ void TStartupTest::firstStartOrderAndFile()
     };
     QCOMPARE(shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams), 5);
 
-    QCOMPARE(log, (TLog{"sleep prevention created",
-                        "sleep prevention on",
+    QCOMPARE(log, (TLog{"sleep prevention created", "sleep prevention on",
                         "link values: folders made, settings open, separator ., sleep prevention on",
-                        "main window",
-                        "file window",
-                        "event loop, window shown",
-                        "close handler",
-                        "file window destroyed",
-                        "main window destroyed",
-                        "link values released",
-                        "sleep prevention off, settings file written",
-                        "sleep prevention released"}));
+                        "main window", "file window", "event loop, window shown", "close handler",
+                        "file window destroyed", "main window destroyed", "link values released",
+                        "sleep prevention off, settings file written", "sleep prevention released"}));
     QCOMPARE(placed, QRect(0, 0, 400, 600));
     QVERIFY(QFileInfo(FRoot.filePath(QStringLiteral("config/M712"))).isDir());
     QVERIFY(QFileInfo(FRoot.filePath(QStringLiteral("home/Documents/M712"))).isDir());
@@ -217,7 +212,8 @@ void TStartupTest::loopEndedElsewhereStillClosesWindow()
     seams.runEventLoop = [](QWidget&) { return 0; };
     shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams);
     const qsizetype closed = log.indexOf(QStringLiteral("close handler"));
-    QVERIFY2(closed >= 0 && closed < log.indexOf(QStringLiteral("file window destroyed")), qPrintable(log.join('\n')));
+    QVERIFY2(closed >= 0 && closed < log.indexOf(QStringLiteral("file window destroyed")),
+             qPrintable(log.join('\n')));
     QVERIFY(QFileInfo::exists(ConfigFile()));
 }
 
@@ -246,10 +242,13 @@ void TStartupTest::secondStartRestoresPlacement_data()
     QTest::addColumn<QRect>("moveTo");      // where a first session leaves the window; null: no first session
     QTest::addColumn<QRect>("expected");
 
-    QTest::newRow("moved and resized") << QByteArray() << QRect(120, 80, 500, 400) << QRect(120, 80, 500, 400);
+    QTest::newRow("moved and resized")
+        << QByteArray() << QRect(120, 80, 500, 400) << QRect(120, 80, 500, 400);
     QTest::newRow("only width") << Utf16Le("[MainForm]\r\nWidth=300\r\n") << QRect() << QRect(0, 0, 300, 600);
-    QTest::newRow("names in other case") << Utf16Le("[MAINFORM]\r\nleft=30\r\ntOp=40\r\n") << QRect() << QRect(30, 40, 400, 600);
-    QTest::newRow("garbage") << testing::Raw("\xFF\xFE\x00\xD8[\x00\x00\x00=\xFF\xFF\n\r\x01") << QRect() << QRect(0, 0, 400, 600);
+    QTest::newRow("names in other case")
+        << Utf16Le("[MAINFORM]\r\nleft=30\r\ntOp=40\r\n") << QRect() << QRect(30, 40, 400, 600);
+    QTest::newRow("garbage") << testing::Raw("\xFF\xFE\x00\xD8[\x00\x00\x00=\xFF\xFF\n\r\x01") << QRect()
+                             << QRect(0, 0, 400, 600);
     QTest::newRow("odd byte count") << testing::Raw("\xFF\xFE[") << QRect() << QRect(0, 0, 400, 600);
 }
 
@@ -328,29 +327,35 @@ bool Works(const QString& program, const QStringList& arguments)
 {
     QProcess probe;
     probe.start(program, arguments);
-    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
 }
 
 TChild ChildWithReadOnly(const QString& lockDir, const QString& root)
 {
     const QString self = QCoreApplication::applicationFilePath();
     if (geteuid() != 0) {
-        QFile::setPermissions(lockDir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(lockDir,
+                              QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
         return {self, {}, {}};
     }
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (!unshare.isEmpty() && Works(unshare, {"-rm", "true"})) {
         return {unshare,
-                {"-rm", "sh", "-c", R"(mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$1")", lockDir, self},
+                {"-rm", "sh", "-c", R"(mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$1")",
+                 lockDir, self},
                 {}};
     }
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (!setpriv.isEmpty() && Works(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "true"})) {
         // Root's folders, readable but not writable by the unprivileged child.
-        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadOther | QFile::ExeOther);
         return {setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", self}, {}};
     }
-    return {{}, {}, QStringLiteral("this machine allows neither a private mount namespace nor dropping privileges")};
+    return {{},
+            {},
+            QStringLiteral("this machine allows neither a private mount namespace nor dropping privileges")};
 }
 
 } // namespace
@@ -361,8 +366,10 @@ void TStartupTest::unwritableFolders_data()
     QTest::addColumn<QString>("readOnly"); // below the temporary root
     QTest::addColumn<QString>("placed");
 
-    QTest::newRow("settings folder read-only") << Utf16Le("[MainForm]\r\nWidth=300\r\n") << "config/M712" << "placed 0 0 300 600";
-    QTest::newRow("nothing writable, first start") << QByteArray() << "" << "placed 0 0 400 600";
+    QTest::newRow("settings folder read-only") << Utf16Le("[MainForm]\r\nWidth=300\r\n") << "config/M712"
+                                               << "placed 0 0 300 600";
+    QTest::newRow("nothing writable, first start") << QByteArray() << ""
+                                                   << "placed 0 0 400 600";
 }
 
 void TStartupTest::unwritableFolders()
@@ -400,7 +407,8 @@ void TStartupTest::unwritableFolders()
     // nothing could be.
     if (!before.isEmpty()) {
         QCOMPARE(ReadAll(ConfigFile()), before);
-        QCOMPARE(QDir(QFileInfo(ConfigFile()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"application.ini"});
+        QCOMPARE(QDir(QFileInfo(ConfigFile()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"application.ini"});
     } else {
         QCOMPARE(FRoot.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entriesBefore);
     }

@@ -17,8 +17,7 @@ inline QByteArray Utf16Le(const QByteArray& ascii, bool bom = true)
 }
 
 // The bytes of a string literal, NULs inside it included, the terminating one not.
-template <qsizetype N>
-QByteArray Raw(const char (&literal)[N])
+template <qsizetype N> QByteArray Raw(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
 }

@@ -19,9 +19,15 @@ void Check(bool ok, const char* what)
         ++Failures;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
-bool SamePath(const std::wstring& a, const wchar_t* b) { return lstrcmpiW(a.c_str(), b) == 0; }
+bool SamePath(const std::wstring& a, const wchar_t* b)
+{
+    return lstrcmpiW(a.c_str(), b) == 0;
+}
 
 struct TCall
 {
@@ -71,7 +77,8 @@ void CheckExecutionState()
         PreventSleep();
         Check(CallsAre({win::ExecutionStateOn}), "two PreventSleep give one call with 0x80000003");
         AllowSleep();
-        Check(CallsAre({win::ExecutionStateOn, win::ExecutionStateOff}), "AllowSleep gives one call with 0x80000000");
+        Check(CallsAre({win::ExecutionStateOn, win::ExecutionStateOff}),
+              "AllowSleep gives one call with 0x80000000");
         Check(Calls.size() == 2 && Calls[1].Previous == win::ExecutionStateOn,
               "the system held 0x80000003 until the off call");
         PreventSleep();
@@ -79,8 +86,8 @@ void CheckExecutionState()
     }
     Check(Calls.size() == 3, "releasing the object while on makes no call");
     for (const TCall& call : Calls)
-        std::printf("SetThreadExecutionState(0x%08lX) -> previous 0x%08lX\n", static_cast<unsigned long>(call.Flags),
-                    static_cast<unsigned long>(call.Previous));
+        std::printf("SetThreadExecutionState(0x%08lX) -> previous 0x%08lX\n",
+                    static_cast<unsigned long>(call.Flags), static_cast<unsigned long>(call.Previous));
     win::SetExecutionStateCall(nullptr);
 }
 
