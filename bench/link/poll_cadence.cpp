@@ -6,9 +6,13 @@
 
 #include <QCoreApplication>
 
-#include <sys/resource.h>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -18,6 +22,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Notes the moment of every poll request on its way out.
+double CpuSeconds(clockid_t clock);
+std::atomic<double> ThreadCpu{0};
+
 class TTimedSocket final : public iolink::IDatagramSocket
 {
 public:
@@ -28,6 +35,7 @@ public:
         if (data.size() > 1 && data[1] == 'D') {
             std::lock_guard lock(FLock);
             FPolls.push_back(Clock::now());
+            ThreadCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         }
         return FInner->Send(data, host, port);
     }
@@ -50,12 +58,19 @@ public:
     void OnThreadExit() override {}
 };
 
-double CpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Serves the window's side of the run (the synchronised calls) at once, as the program's event loop does.
+void RunEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -83,27 +98,33 @@ int main(int argc, char** argv)
     QPointer<iolink::TIOThread> thread = new iolink::TTestSetThread(setup, values);
     thread->StartRun();
 
-    QTest::qWait(1000); // past identification and start
-    const double cpu0 = CpuSeconds();
+    RunEventLoop(1000); // past identification and start
+    const double linkCpu0 = ThreadCpu;
+    const double processCpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto wall0 = Clock::now();
-    QTest::qWait(seconds * 1000);
-    const double cpu = CpuSeconds() - cpu0;
+    RunEventLoop(seconds * 1000);
+    const double linkCpu = ThreadCpu - linkCpu0;
+    const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu0;
     const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
     thread->requestInterruption();
     while (run.Threads() != 0)
-        QTest::qWait(10);
+        RunEventLoop(10);
     if (thread)
         thread->wait();
 
     std::vector<double> periods;
     for (std::size_t i = 1; i < polls.size(); ++i)
         periods.push_back(std::chrono::duration<double, std::milli>(polls[i] - polls[i - 1]).count());
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        if (periods[i] > 262)
+            std::printf("slow period #%zu: %.1f ms\n", i, periods[i]);
     std::sort(periods.begin(), periods.end());
     if (periods.empty())
         return 1;
     const auto at = [&](double q) { return periods[std::min(periods.size() - 1, std::size_t(q * periods.size()))]; };
     std::printf("polls: %zu\npoll period median: %.1f ms\npoll period p99: %.1f ms\n", polls.size(), at(0.5),
                 at(0.99));
-    std::printf("cpu while polling: %.2f %% of one core\n", 100.0 * cpu / wall);
+    std::printf("cpu of the link thread while polling: %.3f %% of one core\n", 100.0 * linkCpu / wall);
+    std::printf("cpu of the whole process (link, event loop): %.3f %% of one core\n", 100.0 * processCpu / wall);
     return 0;
 }
