@@ -105,8 +105,8 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         const QString identified = "id/15/4";
         QTest::newRow("plain run") << QStringList{}
-                                   << QStringList{"44ffff>id/2/0", "4c03010200>id/70/0", "52>id/2/1",
-                                                  "44ffff>id/82/1", "51>id/2/1", "44ffff>id/2/0"};
+                                   << QStringList{"44ffff>id/2/0",  "4c03010200>id/70/0", "52>id/2/1",
+                                                  "44ffff>id/82/1", "51>id/2/1",          "44ffff>id/2/0"};
         QTest::newRow("silent") << QStringList{"--silent"} << QStringList{"49>"};
         QTest::newRow("other name") << QStringList{"--name", "M712R"} << QStringList{"49>id/16/5"};
         QTest::newRow("setup error") << QStringList{"--setup-error"} << QStringList{"4c02000000>id/70/1"};
@@ -118,8 +118,9 @@ private slots:
         QTest::newRow("lost after polls") << QStringList{"--lose-after-polls", "1"}
                                           << QStringList{"52>id/2/1", "44ffff>id/82/1", "44ffff>", "51>"};
         QTest::newRow("stale") << QStringList{"--stale"} << QStringList{"52>prev/2/1 id/2/1"};
-        QTest::newRow("late identify") << QStringList{"--late", "I"}
-                                       << QStringList{"49-", "49>" + identified + " prev/15/4", "49>" + identified};
+        QTest::newRow("late identify")
+            << QStringList{"--late", "I"}
+            << QStringList{"49-", "49>" + identified + " prev/15/4", "49>" + identified};
     }
 
     void faults()
@@ -138,7 +139,8 @@ private slots:
             const QStringList expected = step.section('>', 1).split(' ', Qt::SkipEmptyParts);
             const quint8 id = client.Send(QByteArray::fromHex(request.toLatin1()));
             QStringList got;
-            for (const QByteArray& reply : client.Receive(int(expected.size()), expected.isEmpty() ? 600 : 150))
+            for (const QByteArray& reply :
+                 client.Receive(int(expected.size()), expected.isEmpty() ? 600 : 150))
                 got << Summary(reply, id);
             QVERIFY2(got == expected, qPrintable(step + " got " + got.join(' ')));
         }
@@ -183,7 +185,7 @@ private slots:
         QCOMPARE(reply.size(), 82);
         QCOMPARE(qFromLittleEndian<quint16>(reply.constData() + 2), quint16(8192));
         const quint32 status = qFromLittleEndian<quint32>(reply.constData() + 8);
-        QCOMPARE(status & 0xE0009u, 1u); // a reading, form factors and ratios of every pair valid
+        QCOMPARE(status & 0xFC009u, 1u); // a reading; form factors and ratios of every pair valid
         const QByteArray block = reply.mid(8);
         for (int pair = 0; pair < 3; ++pair) {
             QCOMPARE(qRound(FloatAt(block, 56 + 4 * pair) / FloatAt(block, 32 + 4 * pair)), 25);
@@ -207,7 +209,9 @@ private slots:
         random.fillRange(reinterpret_cast<quint32*>(huge.data()), huge.size() / 4);
         huge[1] = 'D';
         for (const QByteArray& junk : {QByteArray(), QByteArray("\x01"), QByteArray("\x01L\x01"),
-                                      QByteArray("\x01" "D"), QByteArray("\x01Z"), huge})
+                                       QByteArray("\x01"
+                                                  "D"),
+                                       QByteArray("\x01Z"), huge})
             client.SendRaw(junk);
         client.Send("I");
         const QList<QByteArray> replies = client.Receive(2);

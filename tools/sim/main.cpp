@@ -35,6 +35,7 @@ int main(int argc, char* argv[])
     auto device = sim::CreateDevice(options.Device, options.Faults);
     if (!device)
         return Fail(QStringLiteral("unknown device \"%1\" (known: test-set)").arg(options.Device), 2);
+    sim::QuitOnTermination(app); // before LISTENING, so that a client seeing it may signal at once
     sim::TSimServer server(std::move(device), options.Faults, options.Quiet);
     QString error;
     if (!server.Listen(options.Bind, options.Port, error))
@@ -43,6 +44,5 @@ int main(int argc, char* argv[])
                         .arg(options.Port)
                         .arg(error),
                     1);
-    sim::QuitOnTermination(app);
     return app.exec();
 }

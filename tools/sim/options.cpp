@@ -19,18 +19,21 @@ struct TOptionSet
     QCommandLineOption Silent{"silent", "Never answer."};
     QCommandLineOption Name{"name", "Identify with this name.", "text"};
     QCommandLineOption SetupError{"setup-error", "Configure reply reports a settings error."};
-    QCommandLineOption BadLength{"bad-length", "Replies to CMD (I, L, R, Q or D) have a wrong length.", "CMD"};
+    QCommandLineOption BadLength{"bad-length", "Replies to CMD (I, L, R, Q or D) have a wrong length.",
+                                 "CMD"};
     QCommandLineOption BadContent{"bad-content", "Replies to CMD carry a wrong status byte.", "CMD"};
     QCommandLineOption Late{"late", "The first reply to CMD comes after the reply window.", "CMD"};
     QCommandLineOption Stale{"stale", "Precede every reply with a copy carrying the previous packet number."};
     QCommandLineOption Drop{"drop", "Withhold the first N replies.", "N"};
-    QCommandLineOption StopNak{"stop-nak", "Refuse stop for this long after the first stop of a run.", "seconds"};
-    QCommandLineOption LoseAfterPolls{"lose-after-polls", "Answer nothing once N poll replies went out.", "N"};
+    QCommandLineOption StopNak{"stop-nak", "Refuse stop for this long after the first stop of a run.",
+                               "seconds"};
+    QCommandLineOption LoseAfterPolls{"lose-after-polls", "Answer nothing once N poll replies went out.",
+                                      "N"};
 
     void AddTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({Bind, Port, Device, Quiet, Silent, Name, SetupError, BadLength, BadContent, Late, Stale,
-                           Drop, StopNak, LoseAfterPolls});
+        parser.addOptions({Bind, Port, Device, Quiet, Silent, Name, SetupError, BadLength, BadContent, Late,
+                           Stale, Drop, StopNak, LoseAfterPolls});
     }
 };
 
@@ -93,8 +96,9 @@ QString ReadFaults(const QCommandLineParser& parser, const TOptionSet& o, TFault
 TParseResult ParseOptions(const QStringList& arguments, TSimOptions& options, QString& text)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Plays an M712 instrument on UDP. Prints LISTENING <address> <port> once "
-                                     "bound, RX <sender-port> <hex> per request and TX <hex> per reply.");
+    parser.setApplicationDescription(
+        "Plays an M712 instrument on UDP. Prints LISTENING <address> <port> once "
+        "bound, RX <sender-port> <hex> per request and TX <hex> per reply.");
     const QCommandLineOption help = parser.addHelpOption();
     const TOptionSet o;
     o.AddTo(parser);

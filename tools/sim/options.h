@@ -12,16 +12,16 @@ namespace sim {
 // Ways to misbehave, each usable alone or together. Command sets hold command letters (I, L, R, Q, D).
 struct TFaults
 {
-    bool Silent = false;                // never answer
-    std::optional<QString> Name;        // identify with this name instead of the device's own
-    bool SetupError = false;            // configure reply reports a settings error
-    QByteArray BadLength;               // replies to these commands have a wrong length
-    QByteArray BadContent;              // replies to these commands carry a wrong status byte
-    QByteArray Late;                    // the first reply to each of these comes after the reply window
-    bool Stale = false;                 // every reply is preceded by a copy with the previous packet number
-    int Drop = 0;                       // the first replies withheld
-    int StopNakMs = 0;                  // stop refused for this long after the first stop of a run
-    std::optional<int> LoseAfterPolls;  // nothing answered once this many poll replies went out
+    bool Silent = false;               // never answer
+    std::optional<QString> Name;       // identify with this name instead of the device's own
+    bool SetupError = false;           // configure reply reports a settings error
+    QByteArray BadLength;              // replies to these commands have a wrong length
+    QByteArray BadContent;             // replies to these commands carry a wrong status byte
+    QByteArray Late;                   // the first reply to each of these comes after the reply window
+    bool Stale = false;                // every reply is preceded by a copy with the previous packet number
+    int Drop = 0;                      // the first replies withheld
+    int StopNakMs = 0;                 // stop refused for this long after the first stop of a run
+    std::optional<int> LoseAfterPolls; // nothing answered once this many poll replies went out
 };
 
 struct TSimOptions

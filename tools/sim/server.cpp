@@ -83,7 +83,8 @@ void TSimServer::Respond(const QByteArray& request, const QHostAddress& sender, 
     if (command == PollCommand)
         ++FPollReplies;
     if (TakeLate(command)) {
-        QTimer::singleShot(LateReplyMs, this, [this, r = *reply, sender, senderPort] { Deliver(r, sender, senderPort); });
+        QTimer::singleShot(LateReplyMs, this,
+                           [this, r = *reply, sender, senderPort] { Deliver(r, sender, senderPort); });
         return;
     }
     Deliver(*reply, sender, senderPort);

@@ -26,8 +26,8 @@ private:
     TFaults FFaults;
     TTestConfig FConfig{ThreePhaseMode, 0, 0, 0};
     bool FRunning = false;
-    int FLevel = 0;             // 0..FullLevel
-    QElapsedTimer FStopAsked;   // since the first stop of the current run
+    int FLevel = 0;           // 0..FullLevel
+    QElapsedTimer FStopAsked; // since the first stop of the current run
 };
 
 // The source level after one poll: a ramp toward the target. A target of -1 (0xFFFF) asks for no

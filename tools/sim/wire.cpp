@@ -4,7 +4,10 @@
 
 namespace sim {
 
-char CommandOf(const QByteArray& request) { return request.size() >= 2 ? request[1] : char(0); }
+char CommandOf(const QByteArray& request)
+{
+    return request.size() >= 2 ? request[1] : char(0);
+}
 
 std::uint8_t PacketIdOf(const QByteArray& request)
 {
@@ -67,7 +70,8 @@ void AppendCounted(QByteArray& reply, const QString& text)
 }
 } // namespace
 
-QByteArray IdentifyReply(std::uint8_t packetId, const QString& name, const QString& version, std::uint32_t serial)
+QByteArray IdentifyReply(std::uint8_t packetId, const QString& name, const QString& version,
+                         std::uint32_t serial)
 {
     QByteArray reply(1, char(packetId));
     AppendCounted(reply, name);

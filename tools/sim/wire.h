@@ -31,7 +31,8 @@ QByteArray EncodeCp1251(const QString& text);
 
 // Identification reply: length-prefixed name and version (at most 255 bytes each), then the serial
 // number.
-QByteArray IdentifyReply(std::uint8_t packetId, const QString& name, const QString& version, std::uint32_t serial);
+QByteArray IdentifyReply(std::uint8_t packetId, const QString& name, const QString& version,
+                         std::uint32_t serial);
 
 // A reply of just the packet number and one status byte.
 QByteArray ShortReply(std::uint8_t packetId, std::uint8_t status);
