@@ -1,0 +1,78 @@
+#include "fileio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace files {
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// Opened without blocking and checked on the open handle: a FIFO would wait for a writer, and a
+// check by name before opening could be raced.
+bool OpenRegular(QFile& file, const QString& fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+#else
+bool OpenRegular(QFile& file, const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    file.setFileName(fileName);
+    return file.open(QIODevice::ReadOnly);
+}
+#endif
+
+} // namespace
+
+std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize)
+{
+    QFile file;
+    if (fileName.isEmpty() || !OpenRegular(file, fileName) || file.size() > maxSize)
+        return {};
+    // One byte more than allowed tells a file that grew since its size was taken.
+    QByteArray content = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError || content.size() > maxSize)
+        return {};
+    return content;
+}
+
+TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::uint8_t> data)
+{
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isFile())
+        return {TWriteOutcome::NotRegular, {}};
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return {TWriteOutcome::CannotCreate, file.errorString()};
+    const auto size = qint64(data.size());
+    if (file.write(reinterpret_cast<const char*>(data.data()), size) != size) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {TWriteOutcome::WriteFailed, reason};
+    }
+    // The buffered tail reaches the disk here, so a full disk may only show now.
+    if (!file.commit())
+        return {TWriteOutcome::WriteFailed, file.errorString()};
+    return {TWriteOutcome::Written, {}};
+}
+
+} // namespace files

@@ -1,0 +1,77 @@
+#include "datafile.h"
+
+#include "files/fileform.h"
+#include "files/fileio.h"
+#include "files/filetexts.h"
+#include "shell/dialogs.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace m712 {
+
+namespace {
+
+template <ResultRecord T>
+void PutRecord(TFileImage& image, std::size_t offset, const T& record)
+{
+    const auto bytes = RecordBytes(record);
+    std::memcpy(image.data() + offset, bytes.data(), bytes.size());
+}
+
+template <ResultRecord T>
+void TakeRecord(T& record, std::span<const std::uint8_t> bytes, std::size_t offset)
+{
+    LoadRecordBytes(record, bytes.subspan(offset).first<sizeof(T)>());
+}
+
+std::size_t RatioRecordOffset(std::size_t tap) { return RatioOffset + tap * sizeof(TRatioResult); }
+
+} // namespace
+
+TFileImage FileImage(const TResults& results)
+{
+    TFileImage image{};
+    std::copy(DataFileSignature.begin(), DataFileSignature.end(), image.begin());
+    PutRecord(image, LowVoltageOffset, results.LowVoltageData);
+    PutRecord(image, NoLoadOffset, results.NoLoadData);
+    PutRecord(image, ShortCircuitOffset, results.ShortCircuitData);
+    for (std::size_t tap = 0; tap < results.RatioData.size(); ++tap)
+        PutRecord(image, RatioRecordOffset(tap), results.RatioData[tap]);
+    return image;
+}
+
+bool TakeFileImage(TResults& results, std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() != DataFileSize ||
+        !std::equal(DataFileSignature.begin(), DataFileSignature.end(), bytes.begin()))
+        return false;
+    TakeRecord(results.LowVoltageData, bytes, LowVoltageOffset);
+    TakeRecord(results.NoLoadData, bytes, NoLoadOffset);
+    TakeRecord(results.ShortCircuitData, bytes, ShortCircuitOffset);
+    for (std::size_t tap = 0; tap < results.RatioData.size(); ++tap)
+        TakeRecord(results.RatioData[tap], bytes, RatioRecordOffset(tap));
+    return true;
+}
+
+bool LoadData(TResults& results, const QString& fileName)
+{
+    const std::optional<QByteArray> content = files::ReadRegularFile(fileName, qint64(DataFileSize));
+    if (content) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(content->constData());
+        if (TakeFileImage(results, std::span(data, std::size_t(content->size()))))
+            return true;
+    }
+    shell::ShowError(files::FileText::ReadError.toString());
+    return false;
+}
+
+void SaveData(const TResults& results, files::TFileForm& fileForm, const QString& fileName)
+{
+    // Complete before any question is asked: the file holds the records as they were when the
+    // command was given.
+    const TFileImage image = FileImage(results);
+    fileForm.SaveFile(fileName, image);
+}
+
+} // namespace m712
