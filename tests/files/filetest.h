@@ -1,0 +1,79 @@
+#pragma once
+
+// Helpers of the file tests: real files in temporary folders and the answers to the dialogs.
+#include "shell/dialogs.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include <sys/stat.h>
+
+namespace testing {
+
+// A fresh folder for every test case: Renew() from init(), Drop() from cleanup().
+class TCaseFolder
+{
+public:
+    bool Renew()
+    {
+        FTemp.emplace();
+        return FTemp->isValid();
+    }
+    void Drop() { FTemp.reset(); }
+    QString Path(const QString& name) const { return FTemp->filePath(name); }
+    QDir Dir() const { return QDir(FTemp->path()); }
+
+private:
+    std::optional<QTemporaryDir> FTemp;
+};
+
+inline QByteArray ReadAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteAll(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline bool MakeFifo(const QString& fileName) { return ::mkfifo(QFile::encodeName(fileName).constData(), 0600) == 0; }
+
+inline QByteArray Bytes(std::span<const std::uint8_t> bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// Answers every dialog and keeps what was asked: "question: ..." or "error: ...".
+class TDialogLog
+{
+public:
+    explicit TDialogLog(shell::TDialogAnswer confirmation = shell::TDialogAnswer::No)
+        : FRunner([this, confirmation](const shell::TDialogQuestion& question) {
+              const bool confirm = question.Kind == shell::TDialogKind::Confirmation;
+              const bool error = question.Kind == shell::TDialogKind::Error;
+              Shown << (confirm ? QStringLiteral("question: ") : error ? QStringLiteral("error: ")
+                                                                       : QStringLiteral("other: ")) +
+                           question.Text;
+              return confirm ? confirmation : shell::TDialogAnswer::Ok;
+          })
+    {
+    }
+
+    QStringList Shown;
+
+private:
+    shell::ScopedDialogRunner FRunner;
+};
+
+} // namespace testing
