@@ -69,7 +69,13 @@ TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::u
         file.cancelWriting();
         return {TWriteOutcome::WriteFailed, reason};
     }
-    // The buffered tail reaches the disk here, so a full disk may only show now.
+    // The buffered bytes reach the disk only here. QSaveFile's commit does not notice when that
+    // fails (a full disk) and would rename a short file over the good one: flush and check first.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {TWriteOutcome::WriteFailed, reason};
+    }
     if (!file.commit())
         return {TWriteOutcome::WriteFailed, file.errorString()};
     return {TWriteOutcome::Written, {}};

@@ -35,6 +35,17 @@ private:
     std::optional<QTemporaryDir> FTemp;
 };
 
+// Qt's own file dialog keeps its history in the user's settings: a test keeps them in a folder
+// of its own. Create it before any dialog; children started later inherit it.
+class TPrivateSettings
+{
+public:
+    TPrivateSettings() { qputenv("XDG_CONFIG_HOME", FFolder.path().toUtf8()); }
+
+private:
+    QTemporaryDir FFolder;
+};
+
 inline QByteArray ReadAll(const QString& fileName)
 {
     QFile file(fileName);

@@ -75,6 +75,7 @@ private slots:
     void readRegularFile();
 
 private:
+    TPrivateSettings FSettings;
     TCaseFolder FFolder;
     QDir Dir() const { return FFolder.Dir(); }
 };
