@@ -18,7 +18,7 @@ echo "== fuzz (bounded)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM712_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 for f in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] || continue
   echo "-- $(basename "$f")"
   corpus=$(mktemp -d)
   "$f" -max_total_time="${M712_FUZZ_SECONDS:-20}" -max_len=8192 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
