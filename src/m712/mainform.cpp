@@ -1,0 +1,610 @@
+#include "mainform.h"
+
+#include "look.h"
+#include "menuentry.h"
+#include "rectangle.h"
+#include "shell/placement.h"
+#include "strings.h"
+#include "widthrules.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace m712 {
+
+namespace {
+
+constexpr int FormWidth = 400;
+constexpr int FormHeight = 600;
+constexpr int TitleBarHeight = 48;
+constexpr int ListHeight = 32;
+constexpr int ListItemHeight = 24;
+constexpr int InfoHeight = 32;
+constexpr int TrackHeight = 8;
+constexpr int ActionRowHeight = 50;
+constexpr int StepRowHeight = 52;
+constexpr int StepRowLine = 2;
+constexpr int StepRowPadding = 4;
+constexpr int RatioRowHeight = 42;
+constexpr int MenuPanelWidth = 193;
+constexpr int MenuEntryHeight = 48;
+constexpr int GridColumns = 4;
+constexpr int SchemeListRows = 9;
+constexpr int ActionMargin = 4;
+constexpr int InfoSeparatorInset = 6;
+constexpr double SmallStep = 0.2;
+constexpr double LargeStep = 2;
+// The side menu's shadow: black at 0.6 opacity, 3 pixels towards the lower right (45 degrees).
+constexpr double ShadowOpacity = 0.6;
+constexpr double ShadowDistance = 3;
+constexpr double ShadowBlur = 9;
+
+// Drop-down lists show their items 24 high.
+class TListItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ListItemHeight};
+    }
+};
+
+template <class T> T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+void AddWithMargins(QBoxLayout* layout, QWidget* widget, QMargins margins, int stretch = 0)
+{
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(margins);
+    box->addWidget(widget);
+    layout->addLayout(box, stretch);
+}
+
+QVBoxLayout* ColumnOf(QWidget* widget)
+{
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+QComboBox* NewList(QWidget* parent, const char* name, int maxVisible = 0)
+{
+    auto* list = Named(new QComboBox(parent), name);
+    list->setFixedHeight(ListHeight);
+    list->setItemDelegate(new TListItemDelegate(list));
+    if (maxVisible > 0)
+        list->setMaxVisibleItems(maxVisible);
+    return list;
+}
+
+// A result grid: row 0 and column 0 hold titles; no header strips, no selection, no editing.
+QTableWidget* NewGrid(QWidget* parent, const char* name, int rows)
+{
+    auto* grid = Named(new QTableWidget(rows, GridColumns, parent), name);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < GridColumns; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::Alignment(Qt::AlignCenter));
+            if (r == 0 || c == 0)
+                item->setBackground(look::TitleCell);
+            grid->setItem(r, c, item);
+        }
+    }
+    return grid;
+}
+
+QToolButton* NewButton(QWidget* parent, const char* name, QAction* action, int fontPixels = 0)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (fontPixels > 0) {
+        QFont font = button->font();
+        font.setPixelSize(fontPixels);
+        button->setFont(font);
+    }
+    return button;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment = Qt::AlignCenter)
+{
+    auto* label = Named(new QLabel(parent), name);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void SetFontPixels(QWidget* widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+void SetGridTexts(QTableWidget* grid, const QStringList& titles, const QStringList& captions)
+{
+    for (int c = 0; c < titles.size() && c + 1 < grid->columnCount(); ++c)
+        grid->item(0, c + 1)->setText(titles.at(c));
+    for (int r = 0; r < captions.size() && r + 1 < grid->rowCount(); ++r)
+        grid->item(r + 1, 0)->setText(captions.at(r));
+}
+
+void Place(QWidget* widget, const TPixelSpan& span, int top, int height)
+{
+    widget->setGeometry(span.Left, top, std::max(0, span.Width), std::max(0, height));
+}
+
+} // namespace
+
+TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWidget* parent)
+    : QWidget(parent), FResults(results), FLink(link), FSeams(std::move(seams))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    CreateActions();
+    auto* column = ColumnOf(this);
+    CreateTitleBar();
+    column->addWidget(ToolBar1);
+    MainLayout = Named(new QWidget(this), "MainLayout");
+    column->addWidget(MainLayout, 1);
+    auto* main = ColumnOf(MainLayout);
+    ModeBox = NewList(MainLayout, "ModeBox");
+    AddWithMargins(main, ModeBox, {ActionMargin, 0, ActionMargin, ActionMargin});
+    CreatePages();
+    main->addWidget(TabControl1, 1);
+    CreateBottomRows();
+    AddWithMargins(main, InfoRect, {ActionMargin, 0, ActionMargin, 0});
+    AddWithMargins(main, RegLayout, {ActionMargin, 0, ActionMargin, 0});
+    main->addWidget(Layout1);
+    main->addWidget(Layout3);
+    CreateMenu();
+
+    for (QWidget* watched : std::initializer_list<QWidget*>{
+             P1Grid, P3Grid, KTGrid, InfoRect, Layout1, Layout2, Layout3, RegLayout, TitleLabel, MenuLayout})
+        watched->installEventFilter(this);
+    connect(ModeBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
+    connect(PSourceBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
+    connect(OtvodBox, &QComboBox::currentIndexChanged, this, &TMainForm::OtvodBoxChange);
+    connect(MenuButton, &QToolButton::clicked, this, &TMainForm::MenuButtonClick);
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    // Never leave a run calling into a window that is gone.
+    if (!FClosed) {
+        FClosing = true;
+        WaitForThreads();
+    }
+}
+
+void TMainForm::FormCreate()
+{
+    LoadTexts();
+    resize(FormWidth, FormHeight);
+    FormResize();
+    HideMenu();
+    AboutLabel->setText(text::Version);
+    TitleLabel->setText(text::Title);
+    // Only a run may enable the restore command.
+    ARestorePower->setEnabled(false);
+    SetUIState(TUIState::Idle);
+    setWindowTitle(text::Title);
+    shell::LoadFormPlacement(*this);
+    FillTapList();
+    WriteGridTitles();
+    Q_ASSERT(FResults.LowVoltageTable[0].size() == P1Grid->rowCount() - 1);
+    Q_ASSERT(FResults.NoLoadTable[0].size() == P3Grid->rowCount() - 1);
+    Q_ASSERT(FResults.RatioTable[0][0].size() == KTGrid->rowCount() - 1);
+    APlusSmall->setText(QStringLiteral(">"));
+    AMinusSmall->setText(QStringLiteral("<"));
+    APlusLarge->setText(QStringLiteral(">>"));
+    AMinusLarge->setText(QStringLiteral("<<"));
+    ModeBoxChange();
+    for (QAction* action : {AFileOpen, AFileSave, AExport, AClearModeData, AClearAllData})
+        action->setText(text::MenuIndent + action->text());
+}
+
+void TMainForm::CreateActions()
+{
+    const auto make = [this](const char* name, QKeySequence key, auto execute) {
+        auto* action = Named(new QAction(this), name);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, execute);
+        addAction(action);
+        return action;
+    };
+    AStart = make("AStart", Qt::Key_F9, &TMainForm::AStartExecute);
+    AStop = make("AStop", Qt::Key_F10, &TMainForm::AStopExecute);
+    ACancel = make("ACancel", Qt::Key_F11, &TMainForm::ACancelExecute);
+    AMinusLarge = make("AMinusLarge", Qt::Key_F5, [this] { StepLevel(-LargeStep); });
+    AMinusSmall = make("AMinusSmall", Qt::Key_F6, [this] { StepLevel(-SmallStep); });
+    APlusSmall = make("APlusSmall", Qt::Key_F7, [this] { StepLevel(SmallStep); });
+    APlusLarge = make("APlusLarge", Qt::Key_F8, [this] { StepLevel(LargeStep); });
+    ARestorePower = make("ARestorePower", QKeySequence(), &TMainForm::ARestorePowerExecute);
+    AFileOpen = make("AFileOpen", QKeySequence(), &TMainForm::AFileOpenExecute);
+    AFileSave = make("AFileSave", QKeySequence(), &TMainForm::AFileSaveExecute);
+    AExport = make("AExport", QKeySequence(), &TMainForm::AExportExecute);
+    AClearModeData = make("AClearModeData", QKeySequence(), &TMainForm::AClearModeDataExecute);
+    AClearAllData = make("AClearAllData", QKeySequence(), &TMainForm::AClearAllDataExecute);
+}
+
+void TMainForm::CreateTitleBar()
+{
+    ToolBar1 = Named(new QWidget(this), "ToolBar1");
+    ToolBar1->setFixedHeight(TitleBarHeight);
+    TitleRect = Named(new TRectangle(ToolBar1), "TitleRect");
+    ColumnOf(ToolBar1)->addWidget(TitleRect);
+    auto* row = new QHBoxLayout(TitleRect);
+    row->setContentsMargins(0, 0, ActionMargin, 0);
+    row->setSpacing(0);
+    MenuButton = Named(new QToolButton(TitleRect), "MenuButton");
+    MenuButton->setFixedSize(TitleBarHeight, TitleBarHeight);
+    MenuButton->setIcon(look::DrawerIcon());
+    MenuButton->setIconSize({24, 24});
+    MenuButton->setAutoRaise(true);
+    MenuButton->setFocusPolicy(Qt::NoFocus);
+    TitleLabel = NewLabel(TitleRect, "TitleLabel");
+    SetFontPixels(TitleLabel, 14);
+    AboutLabel = NewLabel(TitleRect, "AboutLabel", Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(MenuButton);
+    row->addWidget(TitleLabel, 1);
+    row->addWidget(AboutLabel);
+}
+
+void TMainForm::CreatePages()
+{
+    TabControl1 = Named(new QStackedWidget(MainLayout), "TabControl1");
+
+    TabItem1 = Named(new QWidget(TabControl1), "TabItem1");
+    auto* page1 = ColumnOf(TabItem1);
+    PSourceBox = NewList(TabItem1, "PSourceBox");
+    SchemeBox = NewList(TabItem1, "SchemeBox", SchemeListRows);
+    WindingBox = NewList(TabItem1, "WindingBox");
+    P1Grid = NewGrid(TabItem1, "P1Grid", LowVoltageRows + 1);
+    AddWithMargins(page1, PSourceBox, {ActionMargin, ActionMargin, ActionMargin, ActionMargin});
+    AddWithMargins(page1, SchemeBox, {ActionMargin, 0, ActionMargin, ActionMargin});
+    AddWithMargins(page1, WindingBox, {ActionMargin, 0, ActionMargin, ActionMargin});
+    AddWithMargins(page1, P1Grid, {ActionMargin, 0, ActionMargin, 0}, 1);
+
+    TabItem2 = Named(new QWidget(TabControl1), "TabItem2");
+    auto* page2 = ColumnOf(TabItem2);
+    Layout2 = Named(new QWidget(TabItem2), "Layout2");
+    Layout2->setFixedHeight(RatioRowHeight);
+    Label1 = NewLabel(Layout2, "Label1");
+    Edit1 = Named(new QLineEdit(Layout2), "Edit1");
+    Label2 = NewLabel(Layout2, "Label2");
+    Edit2 = Named(new QLineEdit(Layout2), "Edit2");
+    for (QLineEdit* edit : {Edit1, Edit2}) {
+        edit->setPlaceholderText(text::RatioPrompt);
+        look::ApplyEditLook(edit);
+    }
+    P3Grid = NewGrid(TabItem2, "P3Grid", ThreePhaseRows + 1);
+    page2->addWidget(Layout2);
+    AddWithMargins(page2, P3Grid, {ActionMargin, 0, ActionMargin, 0}, 1);
+
+    TabItem4 = Named(new QWidget(TabControl1), "TabItem4");
+    auto* page3 = ColumnOf(TabItem4);
+    OtvodBox = NewList(TabItem4, "OtvodBox", TapCount);
+    KTGrid = NewGrid(TabItem4, "KTGrid", RatioRows + 1);
+    AddWithMargins(page3, OtvodBox, {ActionMargin, 0, ActionMargin, ActionMargin});
+    AddWithMargins(page3, KTGrid, {ActionMargin, 0, ActionMargin, 0}, 1);
+
+    TabItem3 = Named(new QWidget(TabControl1), "TabItem3");
+    Label4 = NewLabel(TabItem3, "Label4");
+    Label4->setText(text::Disconnecting);
+    SetFontPixels(Label4, 16);
+    ColumnOf(TabItem3)->addWidget(Label4);
+
+    for (QWidget* page : {TabItem1, TabItem2, TabItem4, TabItem3})
+        TabControl1->addWidget(page);
+}
+
+void TMainForm::CreateBottomRows()
+{
+    InfoRect = Named(new TRectangle(MainLayout), "InfoRect");
+    InfoRect->setFixedHeight(InfoHeight);
+    InfoRect->SetFill(look::Panel);
+    InfoRect->SetStroke(look::Line, 1, Qt::TopEdge | Qt::BottomEdge);
+    Info1 = NewLabel(InfoRect, "Info1");
+    Info2 = NewLabel(InfoRect, "Info2");
+    Info3 = NewLabel(InfoRect, "Info3");
+    Info4 = NewLabel(InfoRect, "Info4");
+    Info5 = NewLabel(InfoRect, "Info5");
+    for (auto& separator : FInfoSeparators) {
+        separator = new TRectangle(InfoRect);
+        separator->SetFill(look::Separator);
+    }
+
+    RegLayout = Named(new QWidget(MainLayout), "RegLayout");
+    RegLayout->setFixedHeight(TrackHeight);
+    DeviceRect = Named(new TRectangle(RegLayout), "DeviceRect");
+    DeviceRect->SetFill(look::Running);
+    TaskRect = Named(new TRectangle(RegLayout), "TaskRect");
+    TaskRect->SetStroke(look::TargetFrame, 1, Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
+    TaskRect->raise();
+    DeviceRect->resize(0, TrackHeight);
+    TaskRect->resize(0, TrackHeight);
+
+    Layout1 = Named(new QWidget(MainLayout), "Layout1");
+    Layout1->setFixedHeight(ActionRowHeight);
+    StopButton = NewButton(Layout1, "StopButton", AStop);
+    CancelButton = NewButton(Layout1, "CancelButton", ACancel);
+    StartButton = NewButton(Layout1, "StartButton", AStart);
+
+    Layout3 = Named(new TRectangle(MainLayout), "Layout3");
+    Layout3->setFixedHeight(StepRowHeight);
+    Layout3->SetStroke(look::Line, StepRowLine, Qt::TopEdge);
+    constexpr int StepFont = 18;
+    MinusLargeButton = NewButton(Layout3, "MinusLargeButton", AMinusLarge, StepFont);
+    MinusSmallButton = NewButton(Layout3, "MinusSmallButton", AMinusSmall, StepFont);
+    RestoreButton = NewButton(Layout3, "RestoreButton", ARestorePower);
+    RestoreButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    RestoreButton->setIconSize({24, 24});
+    PlusSmallButton = NewButton(Layout3, "PlusSmallButton", APlusSmall, StepFont);
+    PlusLargeButton = NewButton(Layout3, "PlusLargeButton", APlusLarge, StepFont);
+    for (QToolButton* button :
+         {MinusLargeButton, MinusSmallButton, RestoreButton, PlusSmallButton, PlusLargeButton})
+        button->setAutoRepeat(true);
+}
+
+void TMainForm::CreateMenu()
+{
+    MenuLayout = Named(new QWidget(this), "MenuLayout");
+    MenuRect = Named(new TRectangle(MenuLayout), "MenuRect");
+    MenuRect->SetFill(look::Panel);
+    auto* shadow = new QGraphicsDropShadowEffect(MenuRect);
+    shadow->setColor(QColor(0, 0, 0, int(std::lround(255 * ShadowOpacity))));
+    const double offset = ShadowDistance * std::sqrt(0.5);
+    shadow->setOffset(offset, offset);
+    shadow->setBlurRadius(ShadowBlur);
+    MenuRect->setGraphicsEffect(shadow);
+
+    auto* scroll = new QScrollArea(MenuRect);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget(scroll);
+    auto* entries = ColumnOf(list);
+    const std::array<QAction*, 5> actions{AFileOpen, AFileSave, AExport, AClearModeData, AClearAllData};
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        MenuEntries[i] = new TMenuEntry(actions[i], list);
+        MenuEntries[i]->setFixedHeight(MenuEntryHeight);
+        entries->addWidget(MenuEntries[i]);
+    }
+    entries->addStretch();
+    scroll->setWidget(list);
+    // The panel ends an eighth of an entry below the last entry.
+    const int panelHeight = int(actions.size()) * MenuEntryHeight + MenuEntryHeight / 8;
+    MenuRect->setGeometry(0, 0, MenuPanelWidth, panelHeight);
+    ColumnOf(MenuRect)->addWidget(scroll);
+}
+
+void TMainForm::LoadTexts()
+{
+    AStart->setText(text::Start);
+    AStop->setText(text::Stop);
+    ACancel->setText(text::Cancel);
+    AFileOpen->setText(text::FileOpen);
+    AFileSave->setText(text::FileSave);
+    AExport->setText(text::Export);
+    AClearAllData->setText(text::ClearAllData);
+    AClearModeData->setText(text::ClearModeData);
+    Label1->setText(text::VoltageRatio);
+    Label2->setText(text::CurrentRatio);
+    const std::pair<QComboBox*, const QStringList*> lists[] = {{ModeBox, &ModeNames()},
+                                                               {PSourceBox, &SourceNames()},
+                                                               {SchemeBox, &SchemeNames()},
+                                                               {WindingBox, &WindingNames()}};
+    for (const auto& [list, names] : lists) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(*names);
+        list->setCurrentIndex(0);
+    }
+}
+
+void TMainForm::WriteGridTitles()
+{
+    SetGridTexts(P1Grid, PairColumnTitles(), LowVoltageCaptions());
+    SetGridTexts(P3Grid, PhaseColumnTitles(), ThreePhaseCaptions());
+    SetGridTexts(KTGrid, PhaseColumnTitles(), RatioCaptions());
+}
+
+// Filling the tap list refreshes nothing.
+void TMainForm::FillTapList()
+{
+    const QSignalBlocker quiet(OtvodBox);
+    for (int tap = 0; tap < TapCount; ++tap)
+        OtvodBox->addItem(TapName(tap));
+    OtvodBox->setCurrentIndex(0);
+}
+
+int TMainForm::Mode() const
+{
+    return ModeBox->currentIndex();
+}
+
+int TMainForm::Tap() const
+{
+    return OtvodBox->currentIndex();
+}
+
+void TMainForm::ModeBoxChange()
+{
+    switch (Mode()) {
+    case 0:
+        TabControl1->setCurrentWidget(TabItem1);
+        break;
+    case 1:
+    case 2:
+        TabControl1->setCurrentWidget(TabItem2);
+        break;
+    case 3:
+        TabControl1->setCurrentWidget(TabItem4);
+        break;
+    default:
+        break;
+    }
+    ShowData();
+}
+
+void TMainForm::OtvodBoxChange()
+{
+    ShowData();
+}
+
+void TMainForm::StringGridResize(QTableWidget* grid)
+{
+    const auto spans = PixelSpans(GridColumnWidths(grid->width()));
+    for (int c = 0; c < GridColumns; ++c)
+        grid->setColumnWidth(c, std::max(0, spans[std::size_t(c)].Width));
+}
+
+void TMainForm::InfoRectResize()
+{
+    const auto cells = InfoCellWidths(InfoRect->width());
+    const double gap = InfoSeparatorWidth;
+    const std::array<double, 9> row{cells[0], gap, cells[1], gap, cells[2], gap, cells[3], gap, cells[4]};
+    const auto spans = PixelSpans(row);
+    const int height = InfoRect->height();
+    const std::array<QLabel*, 5> labels{Info1, Info2, Info3, Info4, Info5};
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        Place(labels[i], spans[2 * i], 1, height - 2);
+    for (std::size_t i = 0; i < FInfoSeparators.size(); ++i) {
+        const TPixelSpan& slot = spans[2 * i + 1];
+        Place(FInfoSeparators[i], {slot.Left + slot.Width / 2, 1}, InfoSeparatorInset,
+              height - 2 * InfoSeparatorInset);
+    }
+}
+
+void TMainForm::Layout1Resize()
+{
+    const double button = ActionButtonWidth(Layout1->width());
+    const double margin = ActionMargin;
+    const std::array<double, 7> row{margin, button, margin, button, margin, button, margin};
+    const auto spans = PixelSpans(row);
+    const int height = Layout1->height();
+    Place(StopButton, spans[1], 0, height);
+    Place(CancelButton, spans[3], 0, height);
+    Place(StartButton, spans[5], 0, height);
+}
+
+void TMainForm::Layout2Resize()
+{
+    const auto widths = RatioRowWidths(Layout2->width());
+    const std::array<double, 6> row{widths.Label, RatioRowGap, widths.Edit,
+                                    widths.Label, RatioRowGap, widths.Edit};
+    const auto spans = PixelSpans(row);
+    const int height = Layout2->height();
+    const auto centred = [height](QWidget* widget, const TPixelSpan& span) {
+        const int own = widget->sizeHint().height();
+        Place(widget, span, (height - own) / 2, own);
+    };
+    centred(Label1, spans[0]);
+    centred(Edit1, spans[2]);
+    centred(Label2, spans[3]);
+    centred(Edit2, spans[5]);
+}
+
+void TMainForm::Layout3Resize()
+{
+    const double button = StepButtonWidth(Layout3->width());
+    const double padding = StepRowPadding;
+    const std::array<double, 7> row{padding, button, button, button, button, button, padding};
+    const auto spans = PixelSpans(row);
+    const int height = Layout3->height() - StepRowLine - StepRowPadding;
+    const std::array<QToolButton*, 5> buttons{MinusLargeButton, MinusSmallButton, RestoreButton,
+                                              PlusSmallButton, PlusLargeButton};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        Place(buttons[i], spans[i + 1], StepRowLine, height);
+}
+
+void TMainForm::RegLayoutResize()
+{
+    UpdateDeviceBar();
+    UpdateTargetBar();
+}
+
+// The overlay reaches from below the title bar as far as the whole window; only its upper part shows.
+void TMainForm::FormResize()
+{
+    MenuLayout->setGeometry(0, TitleBarHeight, width(), height());
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (auto* grid = qobject_cast<QTableWidget*>(watched))
+            StringGridResize(grid);
+        else if (watched == InfoRect)
+            InfoRectResize();
+        else if (watched == Layout1)
+            Layout1Resize();
+        else if (watched == Layout2)
+            Layout2Resize();
+        else if (watched == Layout3)
+            Layout3Resize();
+        else if (watched == RegLayout)
+            RegLayoutResize();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Taken here so that the release, which makes the click, comes here too.
+        if (watched == TitleLabel || watched == MenuLayout)
+            return true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == TitleLabel) {
+            TitleLabelClick();
+            return true;
+        }
+        if (watched == MenuLayout) {
+            MenuLayoutClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace m712

@@ -1,0 +1,183 @@
+// The side menu, clearing, export preparation, the Back key and closing.
+#include "mainform.h"
+
+#include "rectangle.h"
+#include "shell/dialogs.h"
+#include "shell/numberformat.h"
+#include "shell/placement.h"
+#include "strings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+namespace m712 {
+
+namespace {
+constexpr std::uint32_t ClosingPollMs = 50;
+} // namespace
+
+void TMainForm::SetFileEntries(TFileEntries entries)
+{
+    FFileEntries = std::move(entries);
+}
+
+void TMainForm::ShowMenu()
+{
+    MainLayout->setEnabled(false);
+    MenuRect->move(0, 0);
+    MenuLayout->show();
+    MenuLayout->raise();
+}
+
+void TMainForm::HideMenu()
+{
+    MenuLayout->hide();
+    MainLayout->setEnabled(true);
+}
+
+bool TMainForm::MenuShown() const
+{
+    return MenuLayout->isVisibleTo(this);
+}
+
+void TMainForm::MenuButtonClick()
+{
+    if (MenuShown())
+        HideMenu();
+    else
+        ShowMenu();
+}
+
+void TMainForm::MenuLayoutClick()
+{
+    HideMenu();
+}
+
+void TMainForm::TitleLabelClick()
+{
+    if (MenuShown())
+        HideMenu();
+}
+
+void TMainForm::AFileOpenExecute()
+{
+    HideMenu();
+    if (FFileEntries.OpenDataFile)
+        FFileEntries.OpenDataFile();
+}
+
+void TMainForm::AFileSaveExecute()
+{
+    HideMenu();
+    if (FFileEntries.SaveDataFile)
+        FFileEntries.SaveDataFile();
+}
+
+// The export writes every table with the system's decimal separator; the grids keep showing
+// theirs until the next refresh rebuilds the shown table with the point.
+void TMainForm::AExportExecute()
+{
+    HideMenu();
+    {
+        const shell::ScopedSystemSeparator systemSeparator;
+        FResults.FillAllTables();
+    }
+    if (FFileEntries.ExportFile)
+        FFileEntries.ExportFile();
+}
+
+void TMainForm::AClearModeDataExecute()
+{
+    HideMenu();
+    if (!shell::Confirm(text::AskClearModeData, this))
+        return;
+    switch (Mode()) {
+    case 0:
+        ClearLowVoltageResult(FResults.LowVoltageData);
+        break;
+    case 1:
+        ClearThreePhaseResult(FResults.NoLoadData);
+        break;
+    case 2:
+        ClearThreePhaseResult(FResults.ShortCircuitData);
+        break;
+    case 3:
+        for (TRatioResult& record : FResults.RatioData)
+            ClearRatioResult(record);
+        break;
+    default:
+        break;
+    }
+    ShowData();
+}
+
+void TMainForm::AClearAllDataExecute()
+{
+    HideMenu();
+    if (!shell::Confirm(text::AskClearAllData, this))
+        return;
+    FResults.ClearAll();
+    ShowData();
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event)
+{
+    FormKeyUp(event);
+    if (!event->isAccepted())
+        QWidget::keyReleaseEvent(event);
+}
+
+// The Back key of touch devices; on a desktop keyboard the browser's Back key.
+void TMainForm::FormKeyUp(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Back || event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (Edit1->hasFocus())
+        Edit1->clearFocus();
+    else if (Edit2->hasFocus())
+        Edit2->clearFocus();
+    else if (shell::Confirm(text::AskQuit, this))
+        close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // A second close while the first still waits for the run is refused; the first ends the window.
+    if (FClosing) {
+        event->setAccepted(FClosed);
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    FClosing = true;
+    TabControl1->setCurrentIndex(ClosingPage);
+    SetUIState(TUIState::Closing);
+    WaitForThreads();
+    shell::SaveFormPlacement(*this);
+    FClosed = true;
+}
+
+void TMainForm::WaitForThreads()
+{
+    FLink.Run.AppClosing = true;
+    // The run's calls into the window are served meanwhile (and ignored), so the thread never blocks on them.
+    while (FLink.Run.Threads() != 0) {
+        FSeams.Clock->Sleep(ClosingPollMs);
+        QCoreApplication::processEvents();
+    }
+    // ThreadCount falls as the thread's last act; the thread object is still finishing.
+    if (FLink.Run.IOThread)
+        FLink.Run.IOThread->wait();
+}
+
+} // namespace m712

@@ -1,0 +1,52 @@
+#include "widthrules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace m712 {
+
+std::array<double, 4> GridColumnWidths(double width)
+{
+    const double inner = width - 10;
+    const double value = 0.7 * inner / 3;
+    return {0.3 * inner, value, value, value};
+}
+
+std::array<double, 5> InfoCellWidths(double width)
+{
+    const double cell = (width - 4 * InfoSeparatorWidth) / 5;
+    return {cell, cell, cell, cell, width - 4 * InfoSeparatorWidth - 4 * cell};
+}
+
+double ActionButtonWidth(double width)
+{
+    return (width - 16) / 3;
+}
+
+double StepButtonWidth(double width)
+{
+    return (width - 8) / 5;
+}
+
+TRatioRowWidths RatioRowWidths(double width)
+{
+    const double a = (width - 2 * RatioRowGap) / 4;
+    return {1.3 * a, 0.7 * a};
+}
+
+std::vector<TPixelSpan> PixelSpans(std::span<const double> widths)
+{
+    std::vector<TPixelSpan> spans;
+    spans.reserve(widths.size());
+    double edge = 0;
+    int left = 0;
+    for (double w : widths) {
+        edge += std::max(0.0, w);
+        const int right = int(std::lround(edge));
+        spans.push_back({left, right - left});
+        left = right;
+    }
+    return spans;
+}
+
+} // namespace m712

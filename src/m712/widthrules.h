@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+// How the window's rows share their width. The rules give fractional pixels; PixelSpans turns a
+// row of them into whole pixels that still fill the row exactly.
+namespace m712 {
+
+// Column 0 takes 0.3 of the width less 10, the three value columns share the rest.
+std::array<double, 4> GridColumnWidths(double width);
+
+// Info1 to Info4 take a fifth of the width less 16 (the four separators), Info5 what is left.
+inline constexpr double InfoSeparatorWidth = 4;
+std::array<double, 5> InfoCellWidths(double width);
+
+// Stop, Cancel, Start: each a third of the width less the four margins of 4.
+double ActionButtonWidth(double width);
+
+// The five step buttons share the width less 4 on either side.
+double StepButtonWidth(double width);
+
+// The ratio row: with a = (width - 12) / 4, labels 1.3 a and edit boxes 0.7 a; an edit box
+// stands 6 right of its label, and Label2 directly at Edit1's right edge.
+struct TRatioRowWidths
+{
+    double Label;
+    double Edit;
+};
+inline constexpr double RatioRowGap = 6;
+TRatioRowWidths RatioRowWidths(double width);
+
+struct TPixelSpan
+{
+    int Left;
+    int Width;
+};
+
+// Whole-pixel spans of consecutive widths laid from x = 0: every edge is its fractional position
+// rounded, so the rounding never adds up and the last span ends where the widths do. A negative
+// width counts as 0.
+std::vector<TPixelSpan> PixelSpans(std::span<const double> widths);
+
+} // namespace m712

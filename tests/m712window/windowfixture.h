@@ -1,0 +1,95 @@
+#pragma once
+
+// A test window with its own records and link values, a clock the test moves by hand, and the
+// dialogs answered without a screen.
+#include "m712/mainform.h"
+#include "shell/dialogs.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace testing {
+
+// The window's refresh clock. Sleeping really sleeps (the closing wait serves the run meanwhile)
+// but moves no time on; only the test does.
+class TManualClock final : public iolink::IClock
+{
+public:
+    std::uint32_t Now = 100000;
+    std::uint32_t Tick() override { return Now; }
+    void Sleep(std::uint32_t ms) override { QThread::msleep(ms); }
+};
+
+// Answers every dialog: confirmations with Answer, messages with OK. Records the texts asked and
+// runs OnShow while the dialog would be up.
+struct TDialogs
+{
+    QStringList Texts;
+    shell::TDialogAnswer Answer = shell::TDialogAnswer::No;
+    std::function<void(const shell::TDialogQuestion&)> OnShow;
+    shell::ScopedDialogRunner Runner{[this](const shell::TDialogQuestion& question) {
+        Texts << question.Text;
+        if (OnShow)
+            OnShow(question);
+        return question.Kind == shell::TDialogKind::Confirmation ? Answer : shell::TDialogAnswer::Ok;
+    }};
+};
+
+// Nothing listens on the discard port of loopback: a run started by mistake fails quickly there
+// instead of reaching for a real instrument.
+inline iolink::TEndpoint Loopback(quint16 port)
+{
+    return {QStringLiteral("127.0.0.1"), port, 0};
+}
+
+struct TWindowFixture
+{
+    m712::TResults Results;
+    m712::TLinkValues Link;
+    TManualClock Clock;
+    TDialogs Dialogs;
+    std::unique_ptr<m712::TMainForm> Form;
+
+    explicit TWindowFixture(quint16 simPort = 9)
+        : Form(std::make_unique<m712::TMainForm>(Results, Link, m712::TFormSeams{Loopback(simPort), &Clock}))
+    {
+    }
+
+    // Shown and active, so that function keys reach the window's actions.
+    bool Show()
+    {
+        Form->show();
+        Form->activateWindow();
+        return QTest::qWaitForWindowActive(Form.get());
+    }
+
+    bool WaitState(m712::TUIState state, int timeoutMs = 20000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (Form->UIState() != state && !deadline.hasExpired())
+            QTest::qWait(5);
+        return Form->UIState() == state;
+    }
+
+    // Moves the refresh clock past the throttle and lets the next poll refresh the display.
+    bool WaitRefresh(const std::function<bool()>& shown, int timeoutMs = 10000)
+    {
+        Clock.Now += 1000;
+        QDeadlineTimer deadline(timeoutMs);
+        while (!shown() && !deadline.hasExpired())
+            QTest::qWait(5);
+        return shown();
+    }
+
+    qint16 TargetLevel()
+    {
+        QMutexLocker lock(&Link.Run.CommLock);
+        return Link.TestSet.TargetLevel;
+    }
+};
+
+} // namespace testing
