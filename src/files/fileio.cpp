@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,16 @@ bool OpenRegular(QFile& file, const QString& fileName)
 }
 #endif
 
+// QSaveFile words a refused existing file in its own way; the system's reason says why.
+QString CreateFailure(const QString& fileName, const QString& saveFileReason)
+{
+#ifdef Q_OS_UNIX
+    if (::access(QFile::encodeName(fileName).constData(), W_OK) != 0 && errno != ENOENT)
+        return qt_error_string(errno);
+#endif
+    return saveFileReason;
+}
+
 } // namespace
 
 std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize)
@@ -62,7 +73,7 @@ TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::u
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return {TWriteOutcome::CannotCreate, file.errorString()};
+        return {TWriteOutcome::CannotCreate, CreateFailure(fileName, file.errorString())};
     const auto size = qint64(data.size());
     if (file.write(reinterpret_cast<const char*>(data.data()), size) != size) {
         const QString reason = file.errorString();

@@ -104,7 +104,7 @@ void TFaultsTest::refusedWrite_data()
     const QString writeError = "error: Ошибка при записи файла";
     // The reason is the system's own text.
     QTest::newRow("data file, read-only folder")
-        << "data" << false << question + R"(error: Cannot create file "%1"\. \S.*)";
+        << "data" << false << question + R"(error: Cannot create file "%1"\. Read-only file system)";
     QTest::newRow("data file, full disk") << "data" << true << question + writeError;
     QTest::newRow("export, read-only folder") << "export" << false << writeError;
     QTest::newRow("export, full disk") << "export" << true << writeError;
