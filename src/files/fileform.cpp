@@ -1,7 +1,7 @@
 #include "fileform.h"
 
-#include "filetexts.h"
 #include "fileio.h"
+#include "filetexts.h"
 #include "shell/dialogs.h"
 
 #include <QDir>
@@ -68,15 +68,22 @@ QString WithDefaultSuffix(const QString& fileName, const QString& suffix)
     return fileName + QLatin1Char('.') + suffix;
 }
 
-TFileForm::TFileForm(TFileCommands commands, QObject* parent) : QObject(parent), FCommands(std::move(commands))
+TFileForm::TFileForm(TFileCommands commands, QObject* parent)
+    : QObject(parent), FCommands(std::move(commands))
 {
 }
 
 TFileForm::~TFileForm() = default;
 
-void TFileForm::SetDialogParent(QWidget* parent) { FDialogParent = parent; }
+void TFileForm::SetDialogParent(QWidget* parent)
+{
+    FDialogParent = parent;
+}
 
-void TFileForm::SetDialogRunner(TFileDialogRunner runner) { FRunner = std::move(runner); }
+void TFileForm::SetDialogRunner(TFileDialogRunner runner)
+{
+    FRunner = std::move(runner);
+}
 
 QFileDialog& TFileForm::OpenDialog1()
 {

@@ -12,20 +12,21 @@ namespace m712 {
 
 namespace {
 
-template <ResultRecord T>
-void PutRecord(TFileImage& image, std::size_t offset, const T& record)
+template <ResultRecord T> void PutRecord(TFileImage& image, std::size_t offset, const T& record)
 {
     const auto bytes = RecordBytes(record);
     std::memcpy(image.data() + offset, bytes.data(), bytes.size());
 }
 
-template <ResultRecord T>
-void TakeRecord(T& record, std::span<const std::uint8_t> bytes, std::size_t offset)
+template <ResultRecord T> void TakeRecord(T& record, std::span<const std::uint8_t> bytes, std::size_t offset)
 {
     LoadRecordBytes(record, bytes.subspan(offset).first<sizeof(T)>());
 }
 
-std::size_t RatioRecordOffset(std::size_t tap) { return RatioOffset + tap * sizeof(TRatioResult); }
+std::size_t RatioRecordOffset(std::size_t tap)
+{
+    return RatioOffset + tap * sizeof(TRatioResult);
+}
 
 } // namespace
 

@@ -62,7 +62,8 @@ void AddTaps(QStringList& lines, const TRowTitle& what, const std::array<TTextTa
 {
     lines << what.Title.toString() << TitleLine(PhaseTitles);
     for (int tap = 0; tap < TapCount; ++tap)
-        lines << TableLine(TapTitle.toString() + QString::number(tap + 1), tables[std::size_t(tap)], what.Entry);
+        lines << TableLine(TapTitle.toString() + QString::number(tap + 1), tables[std::size_t(tap)],
+                           what.Entry);
 }
 
 } // namespace

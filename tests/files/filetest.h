@@ -58,7 +58,10 @@ inline bool WriteAll(const QString& fileName, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-inline bool MakeFifo(const QString& fileName) { return ::mkfifo(QFile::encodeName(fileName).constData(), 0600) == 0; }
+inline bool MakeFifo(const QString& fileName)
+{
+    return ::mkfifo(QFile::encodeName(fileName).constData(), 0600) == 0;
+}
 
 inline QByteArray Bytes(std::span<const std::uint8_t> bytes)
 {
@@ -73,8 +76,9 @@ public:
         : FRunner([this, confirmation](const shell::TDialogQuestion& question) {
               const bool confirm = question.Kind == shell::TDialogKind::Confirmation;
               const bool error = question.Kind == shell::TDialogKind::Error;
-              Shown << (confirm ? QStringLiteral("question: ") : error ? QStringLiteral("error: ")
-                                                                       : QStringLiteral("other: ")) +
+              Shown << (confirm ? QStringLiteral("question: ")
+                        : error ? QStringLiteral("error: ")
+                                : QStringLiteral("other: ")) +
                            question.Text;
               return confirm ? confirmation : shell::TDialogAnswer::Ok;
           })

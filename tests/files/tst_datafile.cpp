@@ -18,8 +18,7 @@ using namespace m712;
 namespace {
 
 // Every byte of every record different, so a record landing at a wrong offset shows.
-template <ResultRecord T>
-void FillPattern(T& record, std::uint8_t seed)
+template <ResultRecord T> void FillPattern(T& record, std::uint8_t seed)
 {
     std::array<std::uint8_t, sizeof(T)> bytes;
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -39,9 +38,10 @@ void FillPatterns(TResults& results, std::uint8_t seed)
 // The current records and their saved copies, as bytes.
 QByteArray RecordsOf(const TResults& results)
 {
-    QByteArray all = Bytes(RecordBytes(results.LowVoltageData)) + Bytes(RecordBytes(results.LowVoltageSaved)) +
-                     Bytes(RecordBytes(results.NoLoadData)) + Bytes(RecordBytes(results.NoLoadSaved)) +
-                     Bytes(RecordBytes(results.ShortCircuitData)) + Bytes(RecordBytes(results.ShortCircuitSaved));
+    QByteArray all = Bytes(RecordBytes(results.LowVoltageData)) +
+                     Bytes(RecordBytes(results.LowVoltageSaved)) + Bytes(RecordBytes(results.NoLoadData)) +
+                     Bytes(RecordBytes(results.NoLoadSaved)) + Bytes(RecordBytes(results.ShortCircuitData)) +
+                     Bytes(RecordBytes(results.ShortCircuitSaved));
     for (std::size_t tap = 0; tap < results.RatioData.size(); ++tap)
         all += Bytes(RecordBytes(results.RatioData[tap])) + Bytes(RecordBytes(results.RatioSaved[tap]));
     return all;
@@ -156,7 +156,8 @@ void TDataFileTest::anyBodyTaken()
     TResults results;
     FillPatterns(results, 7);
     results.SaveRecords(0);
-    const QByteArray saved = Bytes(RecordBytes(results.LowVoltageSaved)) + Bytes(RecordBytes(results.RatioSaved[0]));
+    const QByteArray saved =
+        Bytes(RecordBytes(results.LowVoltageSaved)) + Bytes(RecordBytes(results.RatioSaved[0]));
     TDialogLog log;
     QVERIFY(LoadData(results, Path("any.d5")));
     QCOMPARE(log.Shown, QStringList{});

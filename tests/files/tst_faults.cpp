@@ -24,7 +24,10 @@ const char* const FaultVariable = "M712_FILES_FAULT"; // "data" or "export": the
 const char* const FolderVariable = "M712_FILES_FOLDER";
 const char* const FillVariable = "M712_FILES_FILL"; // the child writes the old file and fills the disk
 
-QString TargetName(const QString& fault) { return fault == "data" ? "results.d5" : "results.csv"; }
+QString TargetName(const QString& fault)
+{
+    return fault == "data" ? "results.d5" : "results.csv";
+}
 
 // Takes every block the disk has left.
 void FillDisk(const QString& fileName)
@@ -45,7 +48,9 @@ int RunChild()
     const QString target = folder.filePath(TargetName(fault));
 
     TResults results;
-    files::TFileForm form({"d5", {}, [&](const QString& name) { SaveData(results, form, name); },
+    files::TFileForm form({"d5",
+                           {},
+                           [&](const QString& name) { SaveData(results, form, name); },
                            [&](const QString& name) { SaveReport(results, name); }});
     form.SetDialogRunner([&](QFileDialog&) { return std::optional(target); });
     const auto save = [&] {
@@ -67,11 +72,11 @@ int RunChild()
     results.NoLoadData.Power = {100, 200, 300};
     save();
 
-    const QString report = "shown: " + log.Shown.join(" | ") + "\nold file " +
-                           (!old.isEmpty() && ReadAll(target) == old ? "intact" : "changed") + "\nentries: " +
-                           folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
-                               .join(',') +
-                           "\n";
+    const QString report =
+        "shown: " + log.Shown.join(" | ") + "\nold file " +
+        (!old.isEmpty() && ReadAll(target) == old ? "intact" : "changed") + "\nentries: " +
+        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).join(',') +
+        "\n";
     std::fputs(report.toUtf8().constData(), stdout);
     return 0;
 }
@@ -133,12 +138,13 @@ void TFaultsTest::refusedWrite()
     if (fullDisk)
         environment.insert(FillVariable, "1");
     QString output;
-    const bool ran = TPrivateMountChild::Run(
-        fullDisk ? TPrivateMountChild::TinyTmpfs(16) : TPrivateMountChild::ReadOnlyBind(), {folder}, environment,
-        output);
+    const bool ran = TPrivateMountChild::Run(fullDisk ? TPrivateMountChild::TinyTmpfs(16)
+                                                      : TPrivateMountChild::ReadOnlyBind(),
+                                             {folder}, environment, output);
     QVERIFY2(ran, qPrintable(output));
 
-    const QRegularExpression pattern("^shown: " + shown.replace("%1", QRegularExpression::escape(target)) + "$",
+    const QRegularExpression pattern("^shown: " + shown.replace("%1", QRegularExpression::escape(target)) +
+                                         "$",
                                      QRegularExpression::MultilineOption);
     QVERIFY2(pattern.match(output).hasMatch(), qPrintable(output));
     QVERIFY2(output.contains("old file intact\n"), qPrintable(output));

@@ -26,7 +26,10 @@ struct TFormFixture
 {
     explicit TFormFixture(const QString& extension)
         : Form({extension,
-                [this](const QString& name) { Called << "load " + name; return true; },
+                [this](const QString& name) {
+                    Called << "load " + name;
+                    return true;
+                },
                 [this](const QString& name) { Called << "save " + name; },
                 [this](const QString& name) { Called << "report " + name; }})
     {
@@ -88,11 +91,16 @@ void TFileFormTest::dialogSettings_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<int>("acceptMode");
 
-    QTest::newRow("open d5") << "d5" << TCommand::Open << "Открыть файл данных" << "d5" << int(QFileDialog::AcceptOpen);
-    QTest::newRow("save d5") << "d5" << TCommand::Save << "Сохранить файл данных" << "d5" << int(QFileDialog::AcceptSave);
-    QTest::newRow("export d5") << "d5" << TCommand::Export << "Файл для экспорта" << "csv" << int(QFileDialog::AcceptSave);
-    QTest::newRow("open r5") << "r5" << TCommand::Open << "Открыть файл данных" << "r5" << int(QFileDialog::AcceptOpen);
-    QTest::newRow("save r5") << "r5" << TCommand::Save << "Сохранить файл данных" << "r5" << int(QFileDialog::AcceptSave);
+    QTest::newRow("open d5") << "d5" << TCommand::Open << "Открыть файл данных"
+                             << "d5" << int(QFileDialog::AcceptOpen);
+    QTest::newRow("save d5") << "d5" << TCommand::Save << "Сохранить файл данных"
+                             << "d5" << int(QFileDialog::AcceptSave);
+    QTest::newRow("export d5") << "d5" << TCommand::Export << "Файл для экспорта"
+                               << "csv" << int(QFileDialog::AcceptSave);
+    QTest::newRow("open r5") << "r5" << TCommand::Open << "Открыть файл данных"
+                             << "r5" << int(QFileDialog::AcceptOpen);
+    QTest::newRow("save r5") << "r5" << TCommand::Save << "Сохранить файл данных"
+                             << "r5" << int(QFileDialog::AcceptSave);
 }
 
 void TFileFormTest::dialogSettings()
@@ -108,11 +116,13 @@ void TFileFormTest::dialogSettings()
     fixture.Form.SetDialogRunner([&](QFileDialog& dialog) -> std::optional<QString> {
         seen << dialog.windowTitle() << dialog.defaultSuffix() << dialog.nameFilters();
         // Open does not insist on an existing file; the save dialogs ask before replacing one.
-        const bool options = dialog.fileMode() == QFileDialog::AnyFile && int(dialog.acceptMode()) == acceptMode &&
-                             !dialog.testOption(QFileDialog::DontConfirmOverwrite) && dialog.isSizeGripEnabled();
+        const bool options =
+            dialog.fileMode() == QFileDialog::AnyFile && int(dialog.acceptMode()) == acceptMode &&
+            !dialog.testOption(QFileDialog::DontConfirmOverwrite) && dialog.isSizeGripEnabled();
         seen << (options ? "options as set" : "options wrong");
-        seen << (dialog.isWindow() && dialog.parentWidget() == &fixture.MainWindow ? "over the main window"
-                                                                                    : "not over the main window");
+        seen << (dialog.isWindow() && dialog.parentWidget() == &fixture.MainWindow
+                     ? "over the main window"
+                     : "not over the main window");
         return std::nullopt; // cancelled
     });
     // Set before every show, also after another command used its own dialog.
@@ -121,7 +131,8 @@ void TFileFormTest::dialogSettings()
         fixture.Run(other);
     }
     const QString mask = "*." + suffix;
-    QCOMPARE(seen, (QStringList{title, suffix, mask + " (" + mask + ")", "options as set", "over the main window"}));
+    QCOMPARE(seen, (QStringList{title, suffix, mask + " (" + mask + ")", "options as set",
+                                "over the main window"}));
     QVERIFY2(fixture.Called.isEmpty(), qPrintable(fixture.Called.join('\n')));
 }
 
@@ -131,12 +142,18 @@ void TFileFormTest::chosenPath_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("called");
 
-    QTest::newRow("bare name saved") << TCommand::Save << "report" << "save report.d5";
-    QTest::newRow("bare name exported") << TCommand::Export << "report" << "report report.csv";
-    QTest::newRow("bare name opened") << TCommand::Open << "missing" << "load missing.d5";
-    QTest::newRow("own extension kept") << TCommand::Save << "report.txt" << "save report.txt";
-    QTest::newRow("dot in a folder only") << TCommand::Export << "v1.2/report" << "report v1.2/report.csv";
-    QTest::newRow("existing folder unchanged") << TCommand::Save << "folder.d5/" << "save folder.d5/";
+    QTest::newRow("bare name saved") << TCommand::Save << "report"
+                                     << "save report.d5";
+    QTest::newRow("bare name exported") << TCommand::Export << "report"
+                                        << "report report.csv";
+    QTest::newRow("bare name opened") << TCommand::Open << "missing"
+                                      << "load missing.d5";
+    QTest::newRow("own extension kept") << TCommand::Save << "report.txt"
+                                        << "save report.txt";
+    QTest::newRow("dot in a folder only") << TCommand::Export << "v1.2/report"
+                                          << "report v1.2/report.csv";
+    QTest::newRow("existing folder unchanged") << TCommand::Save << "folder.d5/"
+                                               << "save folder.d5/";
 }
 
 void TFileFormTest::chosenPath()
@@ -201,8 +218,9 @@ void TFileFormTest::notRegularTarget()
     QVERIFY(!fixture.Form.DoSaveFile(target, NewBytes));
     fixture.Form.SaveFile(target, NewBytes);
 
-    QCOMPARE(log.Shown, (QStringList{"error: Ошибка при записи файла", "question: Перезаписать существующий файл?",
-                                     "error: Ошибка при записи файла"}));
+    QCOMPARE(log.Shown,
+             (QStringList{"error: Ошибка при записи файла", "question: Перезаписать существующий файл?",
+                          "error: Ошибка при записи файла"}));
     // Still what it was, and a FIFO is never opened, so nothing waits for a reader.
     const QFileInfo after(target);
     QVERIFY(!after.isFile() && after.exists());

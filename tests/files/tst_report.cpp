@@ -38,7 +38,10 @@ TResults Fixture()
     return results;
 }
 
-QString FixtureFile() { return QStringLiteral(M712_SOURCE_DIR "/tests/files/data/export_fixture.csv"); }
+QString FixtureFile()
+{
+    return QStringLiteral(M712_SOURCE_DIR "/tests/files/data/export_fixture.csv");
+}
 
 } // namespace
 

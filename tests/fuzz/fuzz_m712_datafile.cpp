@@ -17,8 +17,9 @@ void Check(std::span<const std::uint8_t> bytes)
     const m712::TFileImage before = m712::FileImage(results);
     const bool taken = m712::TakeFileImage(results, bytes);
     const m712::TFileImage after = m712::FileImage(results);
-    const bool whole = bytes.size() == m712::DataFileSize &&
-                       std::equal(m712::DataFileSignature.begin(), m712::DataFileSignature.end(), bytes.begin());
+    const bool whole =
+        bytes.size() == m712::DataFileSize &&
+        std::equal(m712::DataFileSignature.begin(), m712::DataFileSignature.end(), bytes.begin());
     if (taken != whole)
         std::abort();
     if (taken ? !std::equal(after.begin(), after.end(), bytes.begin()) : after != before)

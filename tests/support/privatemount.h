@@ -23,7 +23,8 @@ public:
             return QStringLiteral("unshare is not installed");
         QProcess probe;
         probe.start(unshare, {"-rm", "true"});
-        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0)
             return QStringLiteral("this machine forbids private mount namespaces");
         return {};
     }
@@ -37,14 +38,18 @@ public:
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const QString script = setup + QStringLiteral(" && exec \"$0\"");
-        child.start(Unshare(), QStringList{"-rm", "sh", "-c", script, QCoreApplication::applicationFilePath()} +
-                                   setupArguments);
+        child.start(Unshare(),
+                    QStringList{"-rm", "sh", "-c", script, QCoreApplication::applicationFilePath()} +
+                        setupArguments);
         const bool finished = child.waitForFinished(120000);
         output = QString::fromLocal8Bit(child.readAll());
         return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     }
 
-    static QString ReadOnlyBind() { return QStringLiteral(R"(mount --bind "$1" "$1" && mount -o remount,ro,bind "$1")"); }
+    static QString ReadOnlyBind()
+    {
+        return QStringLiteral(R"(mount --bind "$1" "$1" && mount -o remount,ro,bind "$1")");
+    }
     // A tmpfs of `kilobytes` over "$1".
     static QString TinyTmpfs(int kilobytes)
     {
