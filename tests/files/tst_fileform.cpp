@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace testing;
@@ -69,6 +71,7 @@ private slots:
     void dialogSettings();
     void chosenPath_data();
     void chosenPath();
+    void realDialog();
     void saveFile_data();
     void saveFile();
     void notRegularTarget_data();
@@ -169,6 +172,26 @@ void TFileFormTest::chosenPath()
     fixture.Run(command);
     const QString verb = called.section(' ', 0, 0);
     QCOMPARE(fixture.Called, QStringList{verb + ' ' + Dir().filePath(called.section(' ', 1))});
+}
+
+// Qt's own dialog, as the programs show it off Windows: a name typed without extension comes
+// back with it, and the dialog runs modally over the main window.
+void TFileFormTest::realDialog()
+{
+    TFormFixture fixture("d5");
+    fixture.Form.SetDialogRunner([&](QFileDialog& dialog) {
+        dialog.setDirectory(Dir());
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            if (!name)
+                return dialog.reject();
+            QTest::keyClicks(name, "report");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        return files::RunFileDialog(dialog);
+    });
+    fixture.Form.SaveDataFile();
+    QCOMPARE(fixture.Called, QStringList{"save " + Dir().filePath("report.d5")});
 }
 
 void TFileFormTest::saveFile_data()
