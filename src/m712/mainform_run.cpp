@@ -243,8 +243,9 @@ void TMainForm::SetUIState(TUIState state)
         FLevelPercent = 0;
         SetTitleColor(look::Running);
         MenuButton->setEnabled(false);
-        StartButton->setDown(true);
         AStart->setEnabled(false);
+        // After disabling: a button that becomes disabled lets go of its pressed look.
+        StartButton->setDown(true);
         SetListsEnabled(false);
         break;
     case TUIState::Running:
