@@ -13,6 +13,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -189,8 +190,9 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
     main->addWidget(Layout3);
     CreateMenu();
 
-    for (QWidget* watched : std::initializer_list<QWidget*>{
-             P1Grid, P3Grid, KTGrid, InfoRect, Layout1, Layout2, Layout3, RegLayout, TitleLabel, MenuLayout})
+    for (QWidget* watched :
+         std::initializer_list<QWidget*>{P1Grid, P3Grid, KTGrid, InfoRect, Layout1, Layout2, Layout3,
+                                         RegLayout, TitleLabel, MenuLayout, Edit1, Edit2})
         watched->installEventFilter(this);
     connect(ModeBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
     connect(PSourceBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
@@ -599,6 +601,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (watched == MenuLayout) {
             MenuLayoutClick();
             return true;
+        }
+        break;
+    case QEvent::KeyRelease:
+        // An edit box keeps the keys released in it; the Back key belongs to the window.
+        if (watched == Edit1 || watched == Edit2) {
+            FormKeyUp(static_cast<QKeyEvent*>(event));
+            return event->isAccepted();
         }
         break;
     default:
