@@ -2,8 +2,8 @@
 #include "mainform.h"
 
 #include "rectangle.h"
+#include "report.h"
 #include "shell/dialogs.h"
-#include "shell/numberformat.h"
 #include "shell/placement.h"
 #include "strings.h"
 
@@ -81,10 +81,7 @@ void TMainForm::AFileSaveExecute()
 void TMainForm::AExportExecute()
 {
     HideMenu();
-    {
-        const shell::ScopedSystemSeparator systemSeparator;
-        FResults.FillAllTables();
-    }
+    PrepareExport(FResults);
     if (FFileEntries.ExportFile)
         FFileEntries.ExportFile();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/fileform.h"
 #include "mainform.h"
 #include "results.h"
 #include "shell/application.h"
@@ -10,7 +11,7 @@
 
 namespace m712 {
 
-// What M712 brings to the shared start-up sequence: the result records live as long as this
+// What M712 brings to the shared start-up sequence. The result records live as long as this
 // object; the link values, the test window and the file window are made by the sequence through
 // Parts() and destroyed by it in reverse order.
 class TProgram
@@ -21,13 +22,17 @@ public:
     shell::TProgramParts Parts();
 
     TResults Results;
-    // The window while the sequence runs.
+    // The windows while the sequence runs.
     TMainForm* MainForm() const { return FMainForm; }
+    files::TFileForm* FileForm() const { return FFileForm; }
 
 private:
+    std::unique_ptr<QObject> CreateFileForm();
+
     TFormSeams FSeams;
     std::weak_ptr<TLinkValues> FLink;
     QPointer<TMainForm> FMainForm;
+    QPointer<files::TFileForm> FFileForm;
 };
 
 } // namespace m712

@@ -9,7 +9,7 @@ add_library(m712_window STATIC
   program.cpp program.h
 )
 target_include_directories(m712_window PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(m712_window PUBLIC m712_data m712_link m712_shell Qt6::Widgets)
+target_link_libraries(m712_window PUBLIC m712_files m712_data m712_link m712_shell Qt6::Widgets)
 
 add_executable(M712 main.cpp)
 target_link_libraries(M712 PRIVATE m712_window)

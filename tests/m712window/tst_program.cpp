@@ -1,0 +1,179 @@
+// M712 as its main puts it together: the shell's start-up sequence with the program's parts, the
+// side menu's file entries served by the file window, and the placement saved on closing.
+#include "windowfixture.h"
+
+#include "files/fileform.h"
+#include "m712/datafile.h"
+#include "m712/menuentry.h"
+#include "m712/program.h"
+#include "m712/status.h"
+#include "shell/application.h"
+#include "shell/numberformat.h"
+#include "shell/shellvalues.h"
+#include "shell/systemcritical.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <optional>
+
+using namespace m712;
+using namespace testing;
+
+namespace {
+
+// Sleep prevention that leaves the desktop alone.
+class TQuietCritical final : public shell::TSystemCritical
+{
+protected:
+    void ApplyCritical(bool) override {}
+};
+
+// Picks the paths queued, one per dialog; an empty entry cancels the dialog.
+struct TChooser
+{
+    std::deque<std::optional<QString>> Paths;
+    QStringList Titles;
+
+    files::TFileDialogRunner Runner()
+    {
+        return [this](QFileDialog& dialog) -> std::optional<QString> {
+            Titles << dialog.windowTitle();
+            if (Paths.empty())
+                return std::nullopt;
+            auto path = Paths.front();
+            Paths.pop_front();
+            return path;
+        };
+    }
+};
+
+// Runs the program's start-up sequence with `drive` in place of the event loop.
+int RunProgram(TProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
+{
+    shell::TSessionSeams seams;
+    seams.createSystemCritical = [] { return std::make_unique<TQuietCritical>(); };
+    seams.runEventLoop = [&program, &drive](QWidget& window) {
+        if (program.MainForm() == &window && program.FileForm())
+            drive(*program.MainForm(), *program.FileForm());
+        window.close();
+        return 0;
+    };
+    return shell::RunSession(QStringLiteral("M712"), program.Parts(), seams);
+}
+
+QString VoltageCell(const TMainForm& form)
+{
+    return form.P3Grid->item(2, 1)->text();
+}
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir FHome;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FHome.isValid());
+        qputenv("HOME", FHome.filePath("home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", FHome.filePath("config").toUtf8());
+    }
+
+    void fileEntries()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        TManualClock clock;
+        TProgram program(TFormSeams{Loopback(9), &clock});
+        TDialogs dialogs;
+        dialogs.Answer = shell::TDialogAnswer::Yes;
+        TChooser chooser;
+        bool driven = false;
+        RunProgram(program, [&](TMainForm& form, files::TFileForm& fileForm) {
+            driven = true;
+            fileForm.SetDialogRunner(chooser.Runner());
+            const auto entry = [&form](int i) {
+                form.ShowMenu();
+                QTest::mouseClick(form.MenuEntries[std::size_t(i)], Qt::LeftButton);
+            };
+            program.Results.NoLoadData.Status = statusbit::Data;
+            program.Results.NoLoadData.PhaseVoltage = {2.25f, 2.25f, 2.25f};
+            program.Results.NoLoadData.LineVoltage = {3.75f, 3.75f, 3.75f};
+            form.ModeBox->setCurrentIndex(1);
+            QCOMPARE(VoltageCell(form), "2.250");
+
+            // Save, clear, open again: the grid shows the file's records at once.
+            chooser.Paths = {folder.filePath("transformer")};
+            entry(1);
+            QCOMPARE(QFileInfo(folder.filePath("transformer.d5")).size(), qint64(DataFileSize));
+            form.AClearAllData->trigger();
+            QCOMPARE(VoltageCell(form), QString());
+            chooser.Paths = {folder.filePath("transformer.d5")};
+            entry(0);
+            QCOMPARE(VoltageCell(form), "2.250");
+            QVERIFY(HasData(program.Results.NoLoadData.Status));
+
+            // The export writes the system's separator; the grid keeps the point.
+            shell::SetSystemDecimalSeparator(QChar(','));
+            chooser.Paths = {folder.filePath("report.csv")};
+            entry(2);
+            shell::SetSystemDecimalSeparator(QChar('.'));
+            QFile report(folder.filePath("report.csv"));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(report.readAll());
+            QVERIFY2(text.contains("Uлин, В;3,750;3,750;3,750"), qPrintable(text));
+            QCOMPARE(VoltageCell(form), "2.250");
+
+            // Cancelled dialogs change nothing.
+            chooser.Paths = {std::nullopt, std::nullopt, std::nullopt};
+            entry(0);
+            entry(1);
+            entry(2);
+            QCOMPARE(VoltageCell(form), "2.250");
+            QVERIFY(!form.MenuShown());
+        });
+        QVERIFY(driven);
+        QCOMPARE(chooser.Titles.size(), 6);
+        QVERIFY(!program.MainForm());
+        QVERIFY(!program.FileForm());
+    }
+
+    // The close handler saves the placement before the sequence writes the settings file.
+    void placementSavedOnClose()
+    {
+        TManualClock clock;
+        TProgram program(TFormSeams{Loopback(9), &clock});
+        QString settingsFile;
+        RunProgram(program, [&settingsFile](TMainForm& form, files::TFileForm&) {
+            form.move(30, 40);
+            form.resize(420, 640);
+            settingsFile = shell::SettingsFileName();
+        });
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        QVERIFY2(text.contains("[MainForm]") && text.contains("Width=420") && text.contains("Height=640"),
+                 qPrintable(text));
+
+        // The next start opens the window where and as large as it was left.
+        TProgram again(TFormSeams{Loopback(9), &clock});
+        QSize size;
+        RunProgram(again, [&size](TMainForm& form, files::TFileForm&) { size = form.size(); });
+        QCOMPARE(size, QSize(420, 640));
+    }
+};
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
