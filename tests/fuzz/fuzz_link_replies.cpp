@@ -1,5 +1,6 @@
 // Any reply of any length through every reply parser of the link.
 #include "link/identify.h"
+#include "link/meter.h"
 #include "link/testset.h"
 
 #include <cstddef>
@@ -14,5 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     iolink::ParseConfigureReply(reply, values);
     iolink::IsAcknowledged(reply);
     iolink::ParsePollReply(reply, values);
+    iolink::ParseIdentify(reply, QStringLiteral("M712R"), identity);
+    iolink::TMeterValues meter;
+    iolink::ParseMeterSetupReply(reply, meter);
+    iolink::ParseMeterStartReply(reply, meter);
+    iolink::ParseStatusReply(reply, meter);
     return 0;
 }

@@ -1,80 +1,9 @@
 // The simulator as its clients see it: a separate process answering datagrams on loopback.
-#include "support/simprocess.h"
+#include "simclient.h"
 
-#include <QNetworkDatagram>
 #include <QRandomGenerator>
-#include <QUdpSocket>
-#include <QtEndian>
-#include <QtTest>
 
-#include <cstring>
-
-using testing::TSimProcess;
-
-namespace {
-
-// A client socket that numbers its requests like the programs do and collects what comes back.
-class TClient
-{
-public:
-    explicit TClient(quint16 simPort) : FSimPort(simPort) { FSocket.bind(QHostAddress::LocalHost, 0); }
-
-    quint8 Send(QByteArray request)
-    {
-        request.prepend(char(++FPacketId));
-        FSocket.writeDatagram(request, QHostAddress::LocalHost, FSimPort);
-        return FPacketId;
-    }
-
-    void SendRaw(const QByteArray& bytes) { FSocket.writeDatagram(bytes, QHostAddress::LocalHost, FSimPort); }
-
-    // Waits for count replies, then a little longer for any the test did not expect. Waits with the event
-    // loop running, so that the simulator's output is read and its pipe never fills.
-    QList<QByteArray> Receive(int count, int graceMs = 150)
-    {
-        QList<QByteArray> replies;
-        QDeadlineTimer deadline(count > 0 ? 3000 : graceMs);
-        while (!deadline.hasExpired()) {
-            while (FSocket.hasPendingDatagrams())
-                replies << FSocket.receiveDatagram().data();
-            if (count > 0 && replies.size() >= count) {
-                count = 0;
-                deadline.setRemainingTime(graceMs);
-            }
-            QTest::qWait(5);
-        }
-        return replies;
-    }
-
-private:
-    QUdpSocket FSocket;
-    quint16 FSimPort;
-    quint8 FPacketId = 0;
-};
-
-quint8 ByteAt(const QByteArray& bytes, int index)
-{
-    return index < bytes.size() ? quint8(bytes.at(index)) : 0;
-}
-
-// "id/<length>/<byte 1>" for a reply to the given request number, "prev/..." for one carrying the number
-// before it.
-QString Summary(const QByteArray& reply, quint8 id)
-{
-    const quint8 echo = ByteAt(reply, 0);
-    const QString who = echo == id ? "id" : echo == quint8(id - 1) ? "prev" : QString::number(echo);
-    return QStringLiteral("%1/%2/%3").arg(who).arg(reply.size()).arg(ByteAt(reply, 1));
-}
-
-float FloatAt(const QByteArray& bytes, int offset)
-{
-    const quint32 bits = qFromLittleEndian<quint32>(bytes.constData() + offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-} // namespace
+using namespace testing;
 
 class TestSim : public QObject
 {
@@ -121,6 +50,25 @@ private slots:
         QTest::newRow("late identify")
             << QStringList{"--late", "I"}
             << QStringList{"49-", "49>" + identified + " prev/15/4", "49>" + identified};
+        const QStringList meter{"--device", "meter", "--stop-delay", "0"};
+        QTest::newRow("meter run") << meter
+                                   << QStringList{"49>id/16/5", "44>id/15/0", "4c03>id/14/0", "52>id/2/1",
+                                                  "44>id/15/1", "51>id/15/5", "44>id/15/5",   "51>id/15/5"};
+        QTest::newRow("meter setup error")
+            << meter + QStringList{"--setup-error"} << QStringList{"4c00>id/14/1"};
+        QTest::newRow("meter unknown connection") << meter << QStringList{"4c06>id/14/1", "4c05>id/14/0"};
+        QTest::newRow("meter setup without connection") << meter << QStringList{"4c>", "52>id/2/1"};
+        QTest::newRow("meter bad length")
+            << meter + QStringList{"--bad-length", "L", "--bad-length", "R",
+                                   "--bad-length", "D", "--bad-length", "Q"}
+            << QStringList{"4c00>id/13/0", "52>id/3/1", "44>id/14/1", "51>id/14/5"};
+        QTest::newRow("meter bad content")
+            << meter + QStringList{"--bad-content", "R", "--bad-content", "D", "--bad-content", "Q"}
+            << QStringList{"52>id/2/5", "44>id/7/1", "51>id/7/5"};
+        QTest::newRow("meter as a test set")
+            << meter + QStringList{"--name", "M712"} << QStringList{"49>id/15/4"};
+        QTest::newRow("meter lost after polls") << meter + QStringList{"--lose-after-polls", "1"}
+                                                << QStringList{"52>id/2/1", "44>id/15/1", "44>", "51>"};
     }
 
     void faults()

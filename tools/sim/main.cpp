@@ -1,4 +1,4 @@
-// m712-sim: plays an M712 instrument on UDP for tests, demos and new users.
+// m712-sim: plays an instrument of M712 or M712R on UDP for tests, demos and new users.
 #include "device.h"
 #include "options.h"
 #include "server.h"
@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     }
     auto device = sim::CreateDevice(options.Device, options.Faults);
     if (!device)
-        return Fail(QStringLiteral("unknown device \"%1\" (known: test-set)").arg(options.Device), 2);
+        return Fail(QStringLiteral("unknown device \"%1\" (known: test-set, meter)").arg(options.Device), 2);
     sim::QuitOnTermination(app); // before LISTENING, so that a client seeing it may signal at once
     sim::TSimServer server(std::move(device), options.Faults, options.Quiet);
     QString error;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "meter.h"
+
 #include <QCommandLineParser>
 
 #include <cmath>
@@ -14,26 +16,38 @@ struct TOptionSet
 {
     QCommandLineOption Bind{"bind", "Address to listen on (default 192.168.11.1).", "address"};
     QCommandLineOption Port{"port", "UDP port (default 9700; 0 picks a free one).", "port"};
-    QCommandLineOption Device{"device", "Instrument to play: test-set (default).", "kind"};
+    QCommandLineOption Device{"device", "Instrument to play: test-set (default) or meter.", "kind"};
     QCommandLineOption Quiet{"quiet", "Print no RX/TX lines."};
     QCommandLineOption Silent{"silent", "Never answer."};
     QCommandLineOption Name{"name", "Identify with this name.", "text"};
     QCommandLineOption SetupError{"setup-error", "Configure reply reports a settings error."};
     QCommandLineOption BadLength{"bad-length", "Replies to CMD (I, L, R, Q or D) have a wrong length.",
                                  "CMD"};
-    QCommandLineOption BadContent{"bad-content", "Replies to CMD carry a wrong status byte.", "CMD"};
+    QCommandLineOption BadContent{"bad-content",
+                                  "Replies to CMD carry a wrong status byte (meter: R answers state 5, "
+                                  "D and Q replies end after the current).",
+                                  "CMD"};
     QCommandLineOption Late{"late", "The first reply to CMD comes after the reply window.", "CMD"};
     QCommandLineOption Stale{"stale", "Precede every reply with a copy carrying the previous packet number."};
     QCommandLineOption Drop{"drop", "Withhold the first N replies.", "N"};
-    QCommandLineOption StopNak{"stop-nak", "Refuse stop for this long after the first stop of a run.",
-                               "seconds"};
+    QCommandLineOption StopNak{
+        "stop-nak", "Test set: refuse stop for this long after the first stop of a run.", "seconds"};
     QCommandLineOption LoseAfterPolls{"lose-after-polls", "Answer nothing once N poll replies went out.",
                                       "N"};
+    QCommandLineOption StopDelay{"stop-delay",
+                                 "Meter: report stopping for this long after the first stop "
+                                 "(default 1).",
+                                 "seconds"};
+    QCommandLineOption Overload{"overload", "Meter: current overload; stops itself instead of measuring."};
+    QCommandLineOption VoltageFault{"voltage-fault",
+                                    "Meter: voltage-input fault; stops itself instead of measuring."};
+    QCommandLineOption SelfStop{"self-stop", "Meter: stops itself instead of measuring, giving no reason."};
 
     void AddTo(QCommandLineParser& parser) const
     {
         parser.addOptions({Bind, Port, Device, Quiet, Silent, Name, SetupError, BadLength, BadContent, Late,
-                           Stale, Drop, StopNak, LoseAfterPolls});
+                           Stale, Drop, StopNak, LoseAfterPolls, StopDelay, Overload, VoltageFault,
+                           SelfStop});
     }
 };
 
@@ -88,6 +102,11 @@ QString ReadFaults(const QCommandLineParser& parser, const TOptionSet& o, TFault
             return o.LoseAfterPolls.names().first();
         faults.LoseAfterPolls = polls;
     }
+    if (parser.isSet(o.StopDelay) && !ReadSeconds(parser.value(o.StopDelay), faults.StopDelayMs))
+        return o.StopDelay.names().first();
+    if (parser.isSet(o.SelfStop) || parser.isSet(o.Overload) || parser.isSet(o.VoltageFault))
+        faults.SelfStopFlags = std::uint8_t((parser.isSet(o.Overload) ? OverloadFlag : 0) |
+                                            (parser.isSet(o.VoltageFault) ? VoltageInputFlag : 0));
     return {};
 }
 
@@ -97,7 +116,7 @@ TParseResult ParseOptions(const QStringList& arguments, TSimOptions& options, QS
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Plays an M712 instrument on UDP. Prints LISTENING <address> <port> once "
+        "Plays the test set or the resistance meter on UDP. Prints LISTENING <address> <port> once "
         "bound, RX <sender-port> <hex> per request and TX <hex> per reply.");
     const QCommandLineOption help = parser.addHelpOption();
     const TOptionSet o;

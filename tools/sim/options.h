@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace sim {
@@ -22,6 +23,9 @@ struct TFaults
     int Drop = 0;                      // the first replies withheld
     int StopNakMs = 0;                 // stop refused for this long after the first stop of a run
     std::optional<int> LoseAfterPolls; // nothing answered once this many poll replies went out
+    // The meter only:
+    int StopDelayMs = 1000;                    // state 4 for this long after the first stop, then 5
+    std::optional<std::uint8_t> SelfStopFlags; // stops itself instead of measuring, with these flags
 };
 
 struct TSimOptions

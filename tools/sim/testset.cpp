@@ -24,43 +24,16 @@ int NextLevel(int level, std::int16_t target)
     return goal > level ? std::min(goal, level + RampPerPoll) : std::max(goal, level - RampPerPoll);
 }
 
-TTestSet::TTestSet(const TFaults& faults) : FFaults(faults) {}
+TTestSet::TTestSet(const TFaults& faults) : TCommandDevice(faults) {}
 
-std::optional<QByteArray> TTestSet::Answer(const QByteArray& request)
+TCommandDevice::TIdentity TTestSet::Identity() const
 {
-    const char command = CommandOf(request);
-    const std::uint8_t id = PacketIdOf(request);
-    QByteArray reply;
-    switch (command) {
-    case IdentifyCommand:
-        reply = Identify(id);
-        break;
-    case ConfigureCommand:
-        if (request.size() < ConfigureRequestSize)
-            return std::nullopt;
-        reply = Configure(id, request);
-        break;
-    case StartCommand:
-        reply = Start(id);
-        break;
-    case StopCommand:
-        reply = Stop(id);
-        break;
-    case PollCommand:
-        if (request.size() < PollRequestSize)
-            return std::nullopt;
-        reply = Poll(id, ReadI16(request, 2));
-        break;
-    default:
-        return std::nullopt;
-    }
-    Spoil(command, reply);
-    return reply;
+    return {OwnName, Version, Serial};
 }
 
-QByteArray TTestSet::Identify(std::uint8_t id) const
+qsizetype TTestSet::RequestSize(char command) const
 {
-    return IdentifyReply(id, FFaults.Name.value_or(OwnName), Version, Serial);
+    return command == ConfigureCommand ? ConfigureRequestSize : command == PollCommand ? PollRequestSize : 2;
 }
 
 QByteArray TTestSet::Configure(std::uint8_t id, const QByteArray& request)
@@ -95,11 +68,11 @@ QByteArray TTestSet::Stop(std::uint8_t id)
     return ShortReply(id, 1);
 }
 
-QByteArray TTestSet::Poll(std::uint8_t id, std::int16_t target)
+QByteArray TTestSet::Poll(std::uint8_t id, const QByteArray& request)
 {
     if (!FRunning)
         return ShortReply(id, 0);
-    FLevel = NextLevel(FLevel, target);
+    FLevel = NextLevel(FLevel, ReadI16(request, 2));
     QByteArray reply(8, 0);
     reply[0] = char(id);
     reply[1] = 1;

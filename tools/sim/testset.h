@@ -8,22 +8,21 @@
 
 namespace sim {
 
-class TTestSet : public TDevice
+class TTestSet : public TCommandDevice
 {
 public:
     explicit TTestSet(const TFaults& faults);
 
-    std::optional<QByteArray> Answer(const QByteArray& request) override;
+protected:
+    TIdentity Identity() const override;
+    qsizetype RequestSize(char command) const override;
+    QByteArray Configure(std::uint8_t id, const QByteArray& request) override;
+    QByteArray Start(std::uint8_t id) override;
+    QByteArray Stop(std::uint8_t id) override;
+    QByteArray Poll(std::uint8_t id, const QByteArray& request) override;
+    void Spoil(char command, QByteArray& reply) const override;
 
 private:
-    QByteArray Identify(std::uint8_t id) const;
-    QByteArray Configure(std::uint8_t id, const QByteArray& request);
-    QByteArray Start(std::uint8_t id);
-    QByteArray Stop(std::uint8_t id);
-    QByteArray Poll(std::uint8_t id, std::int16_t target);
-    void Spoil(char command, QByteArray& reply) const;
-
-    TFaults FFaults;
     TTestConfig FConfig{ThreePhaseMode, 0, 0, 0};
     bool FRunning = false;
     int FLevel = 0;           // 0..FullLevel

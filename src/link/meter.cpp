@@ -1,0 +1,139 @@
+#include "meter.h"
+
+#include "bytes.h"
+#include "errortexts.h"
+
+#include <algorithm>
+
+namespace iolink {
+
+namespace {
+constexpr std::size_t SetupReplySize = 14;
+constexpr std::size_t StartReplySize = 2;
+constexpr std::size_t StatusReplySize = 15;
+constexpr std::uint32_t StopRetryMs = 200;
+} // namespace
+
+QString MeterStopReason(std::uint8_t flags)
+{
+    if (flags & MeterOverloadFlag)
+        return OverloadError();
+    if (flags & MeterVoltageInputFlag)
+        return VoltageInputError();
+    return MeterInterrupted();
+}
+
+bool ParseMeterSetupReply(std::span<const std::uint8_t> reply, TMeterValues& values)
+{
+    if (reply.size() < 2)
+        return false;
+    values.SetupError = reply[1] != 0;
+    if (reply.size() < SetupReplySize)
+        return false;
+    std::copy_n(reply.begin() + 2, values.SetupBlock.size(), values.SetupBlock.begin());
+    return true;
+}
+
+bool ParseMeterStartReply(std::span<const std::uint8_t> reply, TMeterValues& values)
+{
+    if (reply.size() < 2)
+        return false;
+    values.MeterState = reply[1];
+    return reply.size() == StartReplySize;
+}
+
+bool ParseStatusReply(std::span<const std::uint8_t> reply, TMeterValues& values)
+{
+    const std::size_t size = reply.size();
+    if (size >= 2)
+        values.MeterState = reply[1];
+    if (size >= 3)
+        values.MeterFlags = reply[2];
+    if (size >= 7)
+        values.MeterCurrent = ReadF32(reply, 3);
+    if (size >= 11)
+        values.MeterVoltage = ReadF32(reply, 7);
+    if (size >= StatusReplySize)
+        values.MeterResistance = ReadF32(reply, 11);
+    return size >= StatusReplySize;
+}
+
+std::array<std::uint8_t, 3> MeterSetupRequest(std::uint8_t channel)
+{
+    return {0, 'L', channel};
+}
+
+TMeterThread::TMeterThread(const TRunSetup& setup, TMeterValues& values) : TIOThread(setup), FValues(values)
+{
+}
+
+bool TMeterThread::Configure()
+{
+    const auto request = MeterSetupRequest(FValues.MeasureChannel);
+    Link().OutBuf.assign(request.begin(), request.end());
+    return Link().Exchange() && ParseMeterSetupReply(Link().Reply(), FValues);
+}
+
+bool TMeterThread::StartDevice()
+{
+    Link().SetRequest({0, 'R'});
+    return Link().Exchange() && ParseMeterStartReply(Link().Reply(), FValues);
+}
+
+bool TMeterThread::Status(char command)
+{
+    Link().SetRequest({0, std::uint8_t(command)});
+    return Link().Exchange() && ParseStatusReply(Link().Reply(), FValues);
+}
+
+void TMeterThread::RunDevice()
+{
+    QString& error = Values().ErrorText;
+    if (!Configure())
+        error = ConnectionLost();
+    else if (FValues.SetupError)
+        error = SettingsError();
+    else if (StopRequested())
+        return;
+    else if (!StartDevice() || FValues.MeterState == MeterStopped)
+        error = ConnectionLost();
+    else
+        Measure();
+}
+
+void TMeterThread::Measure()
+{
+    CallOnDataStart();
+    while (WaitPollPeriod()) {
+        if (!Status('D')) {
+            Values().ErrorText = ConnectionLost();
+            return;
+        }
+        CallOnData();
+        if (FValues.MeterState == MeterStopped) {
+            Values().ErrorText = MeterStopReason(FValues.MeterFlags);
+            return;
+        }
+    }
+}
+
+void TMeterThread::StopProcedure()
+{
+    // The meter may still drive its test current into the winding: stop it however long it takes.
+    for (;;) {
+        if (!Status('Q')) {
+            Values().ErrorText = ConnectionLost();
+            return;
+        }
+        if (FValues.MeterState == MeterStopped)
+            return;
+        try {
+            CallOnData(true);
+        } catch (const TCallbackFailed&) {
+            // A window that failed to show one reply must not keep the meter running.
+        }
+        Clock().Sleep(StopRetryMs);
+    }
+}
+
+} // namespace iolink
