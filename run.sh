@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds M712 and the instrument simulator, then runs both in a private network namespace in which
+# the simulator owns the instrument's address 192.168.11.1, port 9700: a working test run with no
+# instrument and no change to the program. Needs no root where unprivileged user namespaces are
+# allowed (Debian 12 allows them); runs under Xvfb when there is no display.
+#
+#   ./run.sh            M712 against the simulated test set
+#
+# Inside the namespace the script calls itself as
+#   run.sh --inside PROGRAM SIMULATOR SIMULATOR-LOG [DRIVER ARGS...]
+# which brings up the addresses, starts the simulator and then the program; with a DRIVER it runs
+# the program in the background and hands its process id to the driver (end-to-end tests).
+set -euo pipefail
+
+InstrumentAddress=192.168.11.1
+InstrumentPort=9700
+
+inside() {
+    local program=$1 sim=$2 simlog=$3
+    shift 3
+    ip link set lo up
+    ip addr add "$InstrumentAddress/32" dev lo
+    "$sim" --bind "$InstrumentAddress" --port "$InstrumentPort" >"$simlog" 2>&1 &
+    simpid=$!
+    trap 'kill "$simpid" 2>/dev/null || true' EXIT
+    local tries=0
+    until grep -q '^LISTENING' "$simlog"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 100 ] || ! kill -0 "$simpid" 2>/dev/null; then
+            echo "The simulator did not start:" >&2
+            cat "$simlog" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    if [ $# -eq 0 ]; then
+        "$program"
+        return
+    fi
+    "$program" &
+    local programpid=$!
+    local rc=0
+    "$@" "$programpid" || rc=$?
+    kill "$programpid" 2>/dev/null || true
+    wait "$programpid" 2>/dev/null || true
+    return "$rc"
+}
+
+if [ "${1:-}" = "--inside" ]; then
+    shift
+    inside "$@"
+    exit
+fi
+
+cd "$(dirname "$0")"
+product=${1:-m712}
+case "$product" in
+m712)
+    targets=(M712 m712-sim)
+    program=build-run/src/m712/M712
+    ;;
+# M712R joins here with its own program and the simulator's meter.
+*)
+    echo "usage: $0 [m712]" >&2
+    exit 2
+    ;;
+esac
+
+# What building and running need, on Debian.
+if command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then
+    source tools/deps.sh
+    m712_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev iproute2 xvfb xauth)
+    m712_install_deps
+fi
+
+echo "== building ${targets[*]} (build-run)"
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DM712_BENCH=OFF >/dev/null
+cmake --build build-run --target "${targets[@]}"
+
+if ! unshare -rn true 2>/dev/null; then
+    cat >&2 <<'EOF'
+This system does not let an ordinary user create a private network namespace
+(unshare -rn failed), so the simulator cannot take the instrument's address
+192.168.11.1 without touching the machine's own network. Either:
+  - allow unprivileged user namespaces, for example
+      Debian:       sudo sysctl -w kernel.unprivileged_userns_clone=1
+      Ubuntu 24.04: sudo sysctl -w kernel.apparmor_restrict_unprivileged_userns=0
+    and run ./run.sh again; or
+  - run it as root: sudo ./run.sh
+EOF
+    exit 1
+fi
+
+simlog=$(mktemp -t m712-sim.XXXXXX.log)
+echo "== M712 against m712-sim at $InstrumentAddress:$InstrumentPort (its requests and replies: $simlog)"
+launch=(unshare -rn "$PWD/run.sh" --inside "$PWD/$program" "$PWD/build-run/tools/sim/m712-sim" "$simlog")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display: the window runs on a virtual screen (Xvfb). Stop it with Ctrl+C."
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}"
+else
+    "${launch[@]}"
+fi
