@@ -144,6 +144,24 @@ private slots:
         QTEST(s.Flags, "flagsStopped");
         QCOMPARE(Exchange(client, "Q").State, 5); // already stopped: no stop delay
     }
+
+    void badArgumentsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown device") << QStringList{"--device", "voltmeter"};
+        QTest::newRow("negative stop delay") << QStringList{"--device", "meter", "--stop-delay", "-1"};
+        QTest::newRow("stop delay not a number") << QStringList{"--device", "meter", "--stop-delay", "soon"};
+    }
+
+    void badArgumentsAreRefused()
+    {
+        QFETCH(QStringList, args);
+        QProcess sim;
+        sim.start(QStringLiteral(M712_SIM_PATH), QStringList{"--bind", "127.0.0.1", "--port", "0"} + args);
+        QVERIFY(sim.waitForFinished(10000));
+        QCOMPARE(sim.exitCode(), 2);
+        QVERIFY(!sim.readAllStandardOutput().contains("LISTENING"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSimMeter)
