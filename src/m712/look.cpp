@@ -50,9 +50,12 @@ QIcon RestoreIcon()
 
 void ApplyEditLook(QLineEdit* edit)
 {
-    edit->setStyleSheet(
-        QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; margin: 0px; }")
-            .arg(EditFill.name(), EditBorder.name()));
+    // Drawn by the rectangle laid under the box; a style sheet would cost a noticeable part of
+    // the start-up.
+    edit->setFrame(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Transparent);
+    edit->setPalette(palette);
 }
 
 } // namespace m712::look

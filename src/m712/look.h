@@ -24,7 +24,8 @@ inline const QColor Panel = QColor::fromRgb(0xFFFFFF);
 QIcon DrawerIcon();
 QIcon RestoreIcon();
 
-// The ratio boxes: a pale yellow field with a light grey border, flush with the box.
+// The ratio boxes show the rectangle laid under them (EditFill, EditBorder): no frame or
+// background of their own.
 void ApplyEditLook(QLineEdit* edit);
 
 } // namespace m712::look

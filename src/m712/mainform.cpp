@@ -303,6 +303,11 @@ void TMainForm::CreatePages()
     auto* page2 = ColumnOf(TabItem2);
     Layout2 = Named(new QWidget(TabItem2), "Layout2");
     Layout2->setFixedHeight(RatioRowHeight);
+    for (auto& underlay : FEditUnderlays) {
+        underlay = new TRectangle(Layout2);
+        underlay->SetFill(look::EditFill);
+        underlay->SetStroke(look::EditBorder, 1, Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
+    }
     Label1 = NewLabel(Layout2, "Label1");
     Edit1 = Named(new QLineEdit(Layout2), "Edit1");
     Label2 = NewLabel(Layout2, "Label2");
@@ -537,6 +542,8 @@ void TMainForm::Layout2Resize()
     centred(Edit1, spans[2]);
     centred(Label2, spans[3]);
     centred(Edit2, spans[5]);
+    FEditUnderlays[0]->setGeometry(Edit1->geometry());
+    FEditUnderlays[1]->setGeometry(Edit2->geometry());
 }
 
 void TMainForm::Layout3Resize()

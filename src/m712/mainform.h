@@ -251,6 +251,7 @@ private:
     bool FClosing = false;
     bool FClosed = false;
     std::array<TRectangle*, 4> FInfoSeparators{};
+    std::array<TRectangle*, 2> FEditUnderlays{};
 };
 
 } // namespace m712

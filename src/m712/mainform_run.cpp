@@ -82,6 +82,8 @@ void TMainForm::ACancelExecute()
 
 void TMainForm::StartTest()
 {
+    // F9 works with the side menu open; its commands must not overlap a run.
+    HideMenu();
     FLastRefreshTick = FSeams.Clock->Tick();
     auto& config = FLink.TestSet.TestConfig;
     const auto index = [](const QComboBox* list) { return std::uint8_t(std::max(0, list->currentIndex())); };

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,15 @@ private slots:
             QVERIFY(cell->text().isEmpty());
         QVERIFY(f.Form->Edit1->text().isEmpty());
         QVERIFY(f.Form->Edit2->text().isEmpty());
+        // The step and restore buttons repeat while held; Stop, Cancel and Start do not.
+        for (QToolButton* b : {f.Form->MinusLargeButton, f.Form->MinusSmallButton, f.Form->RestoreButton,
+                               f.Form->PlusSmallButton, f.Form->PlusLargeButton})
+            QVERIFY(b->autoRepeat());
+        for (QToolButton* b : {f.Form->StopButton, f.Form->CancelButton, f.Form->StartButton})
+            QVERIFY(!b->autoRepeat());
+        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(f.Form->MenuRect->graphicsEffect());
+        QVERIFY(shadow);
+        QCOMPARE(shadow->color().alpha(), 153); // 0.6 opaque
     }
 
     // Each text reached through the component's name, so the names are checked as well.

@@ -158,6 +158,22 @@ private slots:
         QVERIFY(AllEmpty(ValueCells(form)));
     }
 
+    // Start from the keyboard while the menu is open closes it: its commands never overlap a run.
+    void startClosesMenu()
+    {
+        TSimProcess sim;
+        QVERIFY(sim.Start());
+        TWindowFixture f(sim.Port());
+        QVERIFY(f.Show());
+        f.Form->ShowMenu();
+        QTest::keyClick(f.Form.get(), Qt::Key_F9);
+        QCOMPARE(f.Form->UIState(), TUIState::Starting);
+        QVERIFY(!f.Form->MenuShown());
+        QVERIFY(f.WaitState(TUIState::Running));
+        f.Form->AStop->trigger();
+        QVERIFY(f.WaitState(TUIState::Idle));
+    }
+
     // The export gets every table rebuilt with the system's separator; the grids keep the point.
     void exportUsesSystemSeparator()
     {

@@ -1,0 +1,118 @@
+// One display refresh of OnData: the block folded into the mode's record, the text table rebuilt
+// and the grid filled in one update bracket; and how often the grid repaints per refresh.
+#include "m712/mainform.h"
+#include "m712/status.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+
+namespace {
+
+class TFixedClock final : public iolink::IClock
+{
+public:
+    std::uint32_t Now = 1000;
+    std::uint32_t Tick() override { return Now; }
+    void Sleep(std::uint32_t) override {}
+};
+
+// Counts the paints of one widget.
+class TPaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+void PutF32(std::array<std::uint8_t, 74>& block, std::size_t at, float value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < 4; ++i)
+        block[at + i] = std::uint8_t(bits >> (8 * i));
+}
+
+// A ratio-mode reading whose values change with `n`, so every refresh rewrites every cell.
+void PutReading(m712::TLinkValues& link, int n)
+{
+    auto& block = link.TestSet.Measurement;
+    const std::uint32_t status =
+        m712::statusbit::Data | m712::statusbit::FrequencyValid | m712::statusbit::PhaseOrderABC;
+    for (std::size_t i = 0; i < 4; ++i)
+        block[i] = std::uint8_t(status >> (8 * i));
+    PutF32(block, 4, 50.0f);
+    for (std::size_t at = 8; at < 68; at += 4)
+        PutF32(block, at, 100.0f + float(n % 97) + float(at) / 7);
+    for (std::size_t at = 68; at < 74; at += 2)
+        block[at] = 30;
+    link.TestSet.DeviceLevel = quint16(n % 16384);
+}
+
+struct TRefreshBench
+{
+    m712::TResults Results;
+    m712::TLinkValues Link;
+    TFixedClock Clock;
+    m712::TMainForm Form{Results, Link, m712::TFormSeams{{QStringLiteral("127.0.0.1"), 9, 0}, &Clock}};
+
+    TRefreshBench()
+    {
+        Form.ModeBox->setCurrentIndex(3);
+        Form.show();
+        Form.OnDataStart();
+        QCoreApplication::processEvents();
+    }
+
+    void Refresh(int n)
+    {
+        PutReading(Link, n);
+        Clock.Now += 500;
+        Form.OnData();
+    }
+};
+
+void OnDataRefresh(benchmark::State& state)
+{
+    TRefreshBench bench;
+    int n = 0;
+    for (auto _ : state)
+        bench.Refresh(++n);
+}
+BENCHMARK(OnDataRefresh)->Unit(benchmark::kMicrosecond);
+
+// The refresh with the repaint it causes; `paints` counts the grid's repaints per refresh.
+void OnDataRefreshAndPaint(benchmark::State& state)
+{
+    TRefreshBench bench;
+    TPaintCounter counter;
+    bench.Form.KTGrid->viewport()->installEventFilter(&counter);
+    int n = 0;
+    for (auto _ : state) {
+        bench.Refresh(++n);
+        QCoreApplication::processEvents();
+    }
+    state.counters["paints"] = double(counter.Paints) / double(n);
+}
+BENCHMARK(OnDataRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
