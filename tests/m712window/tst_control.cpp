@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -368,29 +369,34 @@ private slots:
         QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("stopping");
         QTest::addColumn<QString>("idle");
-        const QString closed = " title=orange pressed=1 icon=0 info=";
+        QTest::addColumn<QString>("closing"); // closed during a second run
+        const QString busy = " title=orange pressed=1 icon=0 info=";
         QTest::newRow("ratio")
-            << 3 << 0 << closed.mid(1) + ":-|:-|вход Uв:-|вход Uн:-|:-"
-            << "stop cancel steps" + closed + ":k|:k|вход Uв:-|вход Uн:-|:k"
-            << closed.mid(1) + ":-|A-B-C:-|вход Uв:-|вход Uн:-|:-"
-            << "start menu lists title=clear pressed=0 icon=0 info=:-|:-|вход Uв:-|вход Uн:-|:-";
+            << 3 << 0 << busy.mid(1) + ":-|:-|вход Uв:-|вход Uн:-|:-"
+            << "stop cancel steps" + busy + ":k|:k|вход Uв:-|вход Uн:-|:k"
+            << busy.mid(1) + ":-|A-B-C:-|вход Uв:-|вход Uн:-|:-"
+            << "start menu lists title=clear pressed=0 icon=0 info=:-|:-|вход Uв:-|вход Uн:-|:-"
+            << "title=clear pressed=1 icon=0 info=:k|:k|вход Uв:-|вход Uн:-|:k";
         QTest::newRow("low voltage, internal")
-            << 0 << 0 << closed.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
-            << "stop cancel steps" + closed + ":k|:k|вход I:-|вход U:-|:k"
-            << closed.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
+            << 0 << 0 << busy.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
+            << "stop cancel steps" + busy + ":k|:k|вход I:-|вход U:-|:k"
+            << busy.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
             << "start menu lists title=clear pressed=0 icon=0 info=:-|:-|вход "
-               "I:-|вход U:-|:-";
+               "I:-|вход U:-|:-"
+            << "title=clear pressed=1 icon=0 info=:k|:k|вход I:-|вход U:-|:k";
         QTest::newRow("low voltage, external")
-            << 0 << 1 << closed.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
-            << "stop cancel" + closed + ":k|:k|вход I:-|вход U:-|:k"
-            << closed.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
+            << 0 << 1 << busy.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
+            << "stop cancel" + busy + ":k|:k|вход I:-|вход U:-|:k"
+            << busy.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
             << "start menu lists title=clear pressed=0 icon=0 info=:-|:-|вход "
-               "I:-|вход U:-|:-";
+               "I:-|вход U:-|:-"
+            << "title=clear pressed=1 icon=0 info=:k|:k|вход I:-|вход U:-|:k";
         QTest::newRow("no-load")
-            << 1 << 0 << closed.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
-            << "stop cancel" + closed + ":k|:k|вход I:-|вход U:-|:k"
-            << closed.mid(1) + ":-|A-B-C:-|вход I:-|вход U:-|:-"
-            << "start menu lists title=clear pressed=0 icon=0 info=:-|:-|вход I:-|вход U:-|:-";
+            << 1 << 0 << busy.mid(1) + ":-|:-|вход I:-|вход U:-|:-"
+            << "stop cancel" + busy + ":k|:k|вход I:-|вход U:-|:k"
+            << busy.mid(1) + ":-|A-B-C:-|вход I:-|вход U:-|:-"
+            << "start menu lists title=clear pressed=0 icon=0 info=:-|:-|вход I:-|вход U:-|:-"
+            << "title=clear pressed=1 icon=0 info=:k|:k|вход I:-|вход U:-|:k";
     }
 
     void stateTable()
@@ -436,6 +442,13 @@ private slots:
         QVERIFY(sim.Commands().endsWith('Q'));
         QCOMPARE(f.Link.TestSet.TestConfig[0], std::uint8_t(mode == 0 ? 1 : mode == 3 ? 3 : 2));
         QCOMPARE(f.Link.TestSet.TestConfig[3], std::uint8_t(source));
+
+        form.AStart->trigger();
+        QVERIFY(f.WaitState(TUIState::Running));
+        QVERIFY(form.close());
+        QCOMPARE(form.UIState(), TUIState::Closing);
+        QTEST(Snapshot(form), "closing");
+        QCOMPARE(form.TabControl1->currentWidget(), form.TabItem3);
     }
 
     // The restore command returns to the level the last run of the mode stopped at.
