@@ -1,0 +1,146 @@
+// The side menu, clearing, the Back key and closing.
+#include "mainform.h"
+
+#include "shell/dialogs.h"
+#include "shell/placement.h"
+#include "texts.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QThread>
+
+namespace m712r {
+
+namespace {
+constexpr unsigned long ClosingPollMs = 50;
+} // namespace
+
+void TMainForm::SetFileEntries(TFileEntries entries)
+{
+    FFileEntries = std::move(entries);
+}
+
+void TMainForm::ShowMenu()
+{
+    MainLayout->setEnabled(false);
+    MenuRect->move(0, 0);
+    MenuLayout->show();
+    MenuLayout->raise();
+}
+
+void TMainForm::HideMenu()
+{
+    MenuLayout->hide();
+    MainLayout->setEnabled(true);
+}
+
+bool TMainForm::MenuShown() const
+{
+    return MenuLayout->isVisibleTo(this);
+}
+
+void TMainForm::MenuButtonClick()
+{
+    if (MenuShown())
+        HideMenu();
+    else
+        ShowMenu();
+}
+
+void TMainForm::MenuLayoutClick()
+{
+    HideMenu();
+}
+
+void TMainForm::TitleLabelClick()
+{
+    if (MenuShown())
+        HideMenu();
+}
+
+void TMainForm::AFileOpenExecute()
+{
+    HideMenu();
+    if (FFileEntries.OpenDataFile)
+        FFileEntries.OpenDataFile();
+}
+
+void TMainForm::AFileSaveExecute()
+{
+    HideMenu();
+    if (FFileEntries.SaveDataFile)
+        FFileEntries.SaveDataFile();
+}
+
+// Nothing to prepare: the export formats the numbers itself.
+void TMainForm::AExportExecute()
+{
+    HideMenu();
+    if (FFileEntries.ExportFile)
+        FFileEntries.ExportFile();
+}
+
+void TMainForm::AClearDataExecute()
+{
+    HideMenu();
+    if (shell::Confirm(text::AskClearData, this))
+        ClearResistanceTable();
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event)
+{
+    FormKeyUp(event);
+    if (!event->isAccepted())
+        QWidget::keyReleaseEvent(event);
+}
+
+// The Back key of touch devices; on a desktop keyboard the browser's Back key.
+void TMainForm::FormKeyUp(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Back || event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (shell::Confirm(text::AskQuit, this))
+        close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // A second close while the first still waits for the run is refused; the first ends the window.
+    if (FClosing) {
+        event->setAccepted(FClosed);
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    FClosing = true;
+    TabControl1->setCurrentIndex(ClosingPage);
+    SetUIState(TUIState::Closing);
+    WaitForThreads();
+    shell::SaveFormPlacement(*this);
+    FClosed = true;
+}
+
+void TMainForm::WaitForThreads()
+{
+    FLink.Run.AppClosing = true;
+    // The run's calls into the window are served meanwhile: the meter's stop keeps the read-outs
+    // current, and the thread never blocks on a call nobody answers.
+    while (FLink.Run.Threads() != 0) {
+        QThread::msleep(ClosingPollMs);
+        QCoreApplication::processEvents();
+    }
+    // ThreadCount falls as the thread's last act; the thread object is still finishing.
+    if (FLink.Run.IOThread)
+        FLink.Run.IOThread->wait();
+}
+
+} // namespace m712r
