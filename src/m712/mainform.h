@@ -8,11 +8,13 @@
 #include "results.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -252,6 +254,9 @@ private:
     bool FClosed = false;
     std::array<TRectangle*, 4> FInfoSeparators{};
     std::array<TRectangle*, 2> FEditUnderlays{};
+    // Every run thread not yet deleted: a thread of an earlier run may still be finishing when
+    // the next one starts.
+    std::vector<QPointer<iolink::TIOThread>> FThreads;
 };
 
 } // namespace m712

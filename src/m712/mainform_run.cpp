@@ -154,6 +154,8 @@ void TMainForm::StartThread()
     setup.Endpoint = FSeams.Endpoint;
     // The thread frees itself when its run is over; the run values keep a guarded handle to it.
     auto* thread = new iolink::TTestSetThread(setup, FLink.TestSet);
+    std::erase_if(FThreads, [](const QPointer<iolink::TIOThread>& t) { return t.isNull(); });
+    FThreads.emplace_back(thread);
     thread->StartRun();
 }
 
