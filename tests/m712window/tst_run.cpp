@@ -214,6 +214,28 @@ private slots:
         QTRY_VERIFY(sim.Commands().endsWith('Q'));
     }
 
+    // Closed while the instrument is being identified: it is stopped without being configured or
+    // started, never polled, and the window hears nothing more.
+    void closeWhileStarting()
+    {
+        TSimProcess sim;
+        QVERIFY(sim.Start());
+        TWindowFixture f(sim.Port());
+        QVERIFY(f.Show());
+        auto& form = *f.Form;
+        form.AStart->trigger();
+        QCOMPARE(form.UIState(), TUIState::Starting);
+        QVERIFY(form.close());
+        QCOMPARE(f.Link.Run.Threads(), 0);
+        QCOMPARE(form.UIState(), TUIState::Closing);
+        QCOMPARE(form.TitleLabel->text(), "M712");
+        // Closing usually begins before the identification reply is in ("IQ"); a quicker thread
+        // may get as far as the start command, never to a poll.
+        QTRY_VERIFY(sim.Commands().endsWith('Q'));
+        QVERIFY2(QRegularExpression("^I(LR?)?Q$").match(QString::fromLatin1(sim.Commands())).hasMatch(),
+                 sim.Commands().constData());
+    }
+
     // A callback already on its way when closing began changes nothing on the closing window.
     void closeIgnoresQueuedCallback()
     {
