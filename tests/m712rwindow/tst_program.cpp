@@ -1,0 +1,184 @@
+// M712R as its main puts it together: the shell's start-up sequence with the program's parts, the
+// side menu's file entries served by the file window, and the placement saved on closing.
+#include "windowfixture.h"
+
+#include "files/fileform.h"
+#include "m712r/datafile.h"
+#include "m712r/program.h"
+#include "shell/application.h"
+#include "shell/numberformat.h"
+#include "shell/shellvalues.h"
+#include "shell/systemcritical.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <optional>
+
+using namespace m712r;
+using namespace testing;
+
+namespace {
+
+// Sleep prevention that leaves the desktop alone.
+class TQuietCritical final : public shell::TSystemCritical
+{
+protected:
+    void ApplyCritical(bool) override {}
+};
+
+// Picks the paths queued, one per dialog; an empty entry cancels the dialog.
+struct TChooser
+{
+    std::deque<std::optional<QString>> Paths;
+    QStringList Seen; // title and default suffix of every dialog shown
+
+    files::TFileDialogRunner Runner()
+    {
+        return [this](QFileDialog& dialog) -> std::optional<QString> {
+            Seen << dialog.windowTitle() + " " + dialog.defaultSuffix() + " " +
+                        dialog.nameFilters().join(';');
+            if (Paths.empty())
+                return std::nullopt;
+            auto path = Paths.front();
+            Paths.pop_front();
+            return path;
+        };
+    }
+};
+
+// Runs the program's start-up sequence with `drive` in place of the event loop.
+void RunProgram(TProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
+{
+    shell::TSessionSeams seams;
+    seams.createSystemCritical = [] { return std::make_unique<TQuietCritical>(); };
+    seams.runEventLoop = [&program, &drive](QWidget& window) {
+        if (program.MainForm() == &window && program.FileForm())
+            drive(*program.MainForm(), *program.FileForm());
+        window.close();
+        return 0;
+    };
+    shell::RunSession(QStringLiteral("M712R"), program.Parts(), seams);
+}
+
+void Entry(TMainForm& form, int i)
+{
+    form.ShowMenu();
+    QTest::mouseClick(form.MenuEntries[std::size_t(i)], Qt::LeftButton);
+}
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir FHome;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FHome.isValid());
+        qputenv("HOME", FHome.filePath("home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", FHome.filePath("config").toUtf8());
+    }
+
+    // Save, clear, open again and export through the side menu, as a user would.
+    void fileEntries()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        TProgram program(SimulatorAt(9));
+        TAnswers dialogs;
+        dialogs.Answer = shell::TDialogAnswer::Yes;
+        TChooser chooser;
+        bool driven = false;
+        RunProgram(program, [&](TMainForm& form, files::TFileForm& fileForm) {
+            driven = true;
+            fileForm.SetDialogRunner(chooser.Runner());
+            program.Data.SetEntry(0, 0, 12.5f);
+            program.Data.SetEntry(10, 5, 0.1234f);
+            form.ShowResistanceTable();
+
+            chooser.Paths = {folder.filePath("windings")};
+            Entry(form, 1);
+            QCOMPARE(QFileInfo(folder.filePath("windings.r5")).size(), qint64(DataFileSize));
+            Entry(form, 3);
+            QCOMPARE(form.RGrid->item(1, 1)->text(), QString());
+            chooser.Paths = {folder.filePath("windings.r5")};
+            Entry(form, 0);
+            QCOMPARE(form.RGrid->item(1, 1)->text(), "12.50");
+            QCOMPARE(form.RGrid->item(11, 6)->text(), "0.1234");
+
+            // The export writes the system's separator; the grid keeps the point.
+            shell::SetSystemDecimalSeparator(QChar(','));
+            chooser.Paths = {folder.filePath("report")};
+            Entry(form, 2);
+            shell::SetSystemDecimalSeparator(QChar('.'));
+            QFile report(folder.filePath("report.csv"));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(report.readAll());
+            QVERIFY2(text.contains("\r\nНН;12,50;;;;;\r\n"), qPrintable(text));
+            QCOMPARE(form.RGrid->item(1, 1)->text(), "12.50");
+
+            // A transformer file is refused and changes nothing; cancelled dialogs do nothing.
+            QFile d5(folder.filePath("transformer.d5"));
+            QVERIFY(d5.open(QIODevice::WriteOnly));
+            d5.write(QByteArray("712d5") + QByteArray(968, '\0'));
+            d5.close();
+            chooser.Paths = {d5.fileName(), std::nullopt, std::nullopt, std::nullopt};
+            Entry(form, 0);
+            Entry(form, 0);
+            Entry(form, 1);
+            Entry(form, 2);
+            QCOMPARE(form.RGrid->item(1, 1)->text(), "12.50");
+            QVERIFY(!form.MenuShown());
+        });
+        QVERIFY(driven);
+        const QString open = "Открыть файл данных r5 *.r5 (*.r5)";
+        const QString save = "Сохранить файл данных r5 *.r5 (*.r5)";
+        const QString exportTo = "Файл для экспорта csv *.csv (*.csv)";
+        QCOMPARE(chooser.Seen, (QStringList{save, open, exportTo, open, open, save, exportTo}));
+        QCOMPARE(dialogs.Shown,
+                 (QStringList{"question: Очистить все данные?", "error: Ошибка при чтении файла"}));
+        QVERIFY(!program.MainForm());
+        QVERIFY(!program.FileForm());
+    }
+
+    // The close handler saves the placement before the sequence writes the settings file, and the
+    // next start opens the window where and as large as it was left.
+    void placementSavedOnClose()
+    {
+        TProgram program(SimulatorAt(9));
+        QString settingsFile;
+        QSize created;
+        RunProgram(program, [&](TMainForm& form, files::TFileForm&) {
+            created = form.size();
+            form.move(30, 40);
+            form.resize(700, 450);
+            settingsFile = shell::SettingsFileName();
+        });
+        QCOMPARE(created, QSize(600, 400));
+        QVERIFY(settingsFile.contains("M712R"));
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        QVERIFY2(text.contains("[MainForm]") && text.contains("Width=700") && text.contains("Height=450"),
+                 qPrintable(text));
+
+        TProgram again(SimulatorAt(9));
+        QSize size;
+        RunProgram(again, [&size](TMainForm& form, files::TFileForm&) { size = form.size(); });
+        QCOMPARE(size, QSize(700, 450));
+    }
+};
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
