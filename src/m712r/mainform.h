@@ -7,11 +7,13 @@
 #include "resistance.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -202,6 +204,9 @@ private:
     bool FClosed = false;
     std::array<QWidget*, 3> FInfoSeparators{};
     std::array<QWidget*, 2> FInfoLines{};
+    // Every run thread not yet deleted: the thread of a run that has just ended may still be
+    // finishing when the next one starts.
+    std::vector<QPointer<iolink::TIOThread>> FThreads;
 };
 
 } // namespace m712r

@@ -138,9 +138,10 @@ void TMainForm::WaitForThreads()
         QThread::msleep(ClosingPollMs);
         QCoreApplication::processEvents();
     }
-    // ThreadCount falls as the thread's last act; the thread object is still finishing.
-    if (FLink.Run.IOThread)
-        FLink.Run.IOThread->wait();
+    // ThreadCount falls as a thread's last act; the thread object is still finishing then.
+    for (const QPointer<iolink::TIOThread>& thread : FThreads)
+        if (thread)
+            thread->wait();
 }
 
 } // namespace m712r

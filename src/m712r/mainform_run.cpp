@@ -71,6 +71,8 @@ void TMainForm::StartThread()
     }
     // The thread frees itself when its run is over; the run values keep a guarded handle to it.
     auto* thread = new iolink::TMeterThread(setup, FLink.Meter);
+    std::erase_if(FThreads, [](const QPointer<iolink::TIOThread>& t) { return t.isNull(); });
+    FThreads.emplace_back(thread);
     thread->StartRun();
 }
 

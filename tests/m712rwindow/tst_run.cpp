@@ -172,6 +172,32 @@ private slots:
         QCOMPARE(form.Label1->text(), "Отключение...");
     }
 
+    // A new run at once after a cancelled one, closed while the meter is being identified: both
+    // threads are waited for; the second run stops the meter without measuring and the window
+    // hears nothing more.
+    void closeWhileStarting()
+    {
+        TSimProcess sim;
+        QVERIFY(StartMeter(sim));
+        TWindowFixture f(TRuns::Simulator, sim.Port());
+        QVERIFY(f.Show());
+        auto& form = *f.Form;
+        form.AStart->trigger();
+        QVERIFY(f.WaitState(TUIState::Running));
+        form.ACancel->trigger();
+        QVERIFY(f.WaitState(TUIState::Idle));
+        form.AStart->trigger();
+        QCOMPARE(form.UIState(), TUIState::Starting);
+        QVERIFY(form.close());
+        QCOMPARE(f.Link.Run.Threads(), 0);
+        QCOMPARE(form.UIState(), TUIState::Closing);
+        QVERIFY(f.Dialogs.Shown.isEmpty());
+        QTRY_VERIFY(sim.Commands().endsWith('Q'));
+        QVERIFY2(
+            QRegularExpression("^ILRD*Q+I(LR?)?Q+$").match(QString::fromLatin1(sim.Commands())).hasMatch(),
+            sim.Commands().constData());
+    }
+
     // A window destroyed without closing still waits for its run, so no call reaches it after.
     void destroyDuringRun()
     {
