@@ -5,11 +5,13 @@
 # allowed (Debian 12 allows them); runs under Xvfb when there is no display.
 #
 #   ./run.sh            M712 against the simulated test set
+#   ./run.sh m712r      M712R against the simulated resistance meter
 #
 # Inside the namespace the script calls itself as
 #   run.sh --inside PROGRAM SIMULATOR SIMULATOR-LOG [DRIVER ARGS...]
 # which brings up the addresses, starts the simulator and then the program; with a DRIVER it runs
 # the program in the background and hands its process id to the driver (end-to-end tests).
+# M712_SIM_DEVICE, when set, is the instrument the simulator plays (its --device).
 set -euo pipefail
 
 InstrumentAddress=192.168.11.1
@@ -20,7 +22,8 @@ inside() {
     shift 3
     ip link set lo up
     ip addr add "$InstrumentAddress/32" dev lo
-    "$sim" --bind "$InstrumentAddress" --port "$InstrumentPort" >"$simlog" 2>&1 &
+    "$sim" --bind "$InstrumentAddress" --port "$InstrumentPort" ${M712_SIM_DEVICE:+--device "$M712_SIM_DEVICE"} \
+        >"$simlog" 2>&1 &
     simpid=$!
     trap 'kill "$simpid" 2>/dev/null || true' EXIT
     local tries=0
@@ -59,9 +62,13 @@ m712)
     targets=(M712 m712-sim)
     program=build-run/src/m712/M712
     ;;
-# M712R joins here with its own program and the simulator's meter.
+m712r)
+    targets=(M712R m712-sim)
+    program=build-run/src/m712r/M712R
+    export M712_SIM_DEVICE=meter
+    ;;
 *)
-    echo "usage: $0 [m712]" >&2
+    echo "usage: $0 [m712|m712r]" >&2
     exit 2
     ;;
 esac
@@ -92,7 +99,7 @@ EOF
 fi
 
 simlog=$(mktemp -t m712-sim.XXXXXX.log)
-echo "== M712 against m712-sim at $InstrumentAddress:$InstrumentPort (its requests and replies: $simlog)"
+echo "== $(basename "$program") against m712-sim at $InstrumentAddress:$InstrumentPort (its requests and replies: $simlog)"
 launch=(unshare -rn "$PWD/run.sh" --inside "$PWD/$program" "$PWD/build-run/tools/sim/m712-sim" "$simlog")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: the window runs on a virtual screen (Xvfb). Stop it with Ctrl+C."
