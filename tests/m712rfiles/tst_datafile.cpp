@@ -88,6 +88,9 @@ private slots:
         QVERIFY(LoadData(loaded, Path("table.r5")));
         QCOMPARE(TableOf(loaded), TableOf(table));
         QVERIFY(dialogs.Shown.isEmpty());
+        // A mend: the NaN shows as an empty cell, never "nan".
+        QCOMPARE(ResistanceText(loaded, 1, 4), QString());
+        QCOMPARE(ResistanceText(loaded, 2, 0), ">2k");
     }
 
     void refused_data()

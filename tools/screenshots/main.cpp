@@ -1,13 +1,16 @@
-// Renders the M712 window in each mode with results and during a run, against the simulator on
-// loopback, and saves the pictures as PNG files:
+// Renders the M712 window in each mode with results and during a run, and the M712R window with a
+// few cells measured, against the simulator on loopback, and saves the pictures as PNG files:
 //   m712-screenshots --sim <path of m712-sim> --out <folder>
 #include "m712/mainform.h"
+#include "m712r/mainform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTextStream>
@@ -36,9 +39,9 @@ void Pause(int ms)
 }
 
 // Starts the simulator on a free loopback port and returns the port, or 0.
-quint16 StartSimulator(QProcess& sim, const QString& path)
+quint16 StartSimulator(QProcess& sim, const QString& path, const QStringList& extraArgs = {})
 {
-    sim.start(path, {"--bind", "127.0.0.1", "--port", "0", "--quiet"});
+    sim.start(path, QStringList{"--bind", "127.0.0.1", "--port", "0", "--quiet"} + extraArgs);
     if (!sim.waitForStarted(5000))
         return 0;
     QByteArray seen;
@@ -102,6 +105,58 @@ private:
     QString FFolder;
 };
 
+// The M712R window against the simulated meter: measures cells one after the other.
+class TResistanceShooter
+{
+public:
+    TResistanceShooter(quint16 port, QString folder)
+        : FForm(FData, FLink, m712r::TFormSeams{{QStringLiteral("127.0.0.1"), port, 0}, {}}),
+          FFolder(std::move(folder))
+    {
+        FForm.show();
+    }
+
+    ~TResistanceShooter() { FForm.close(); }
+
+    // Measures one cell until the meter reports a value, saving a picture then when asked.
+    bool Measure(int row, int column, const QString& duringRunFile = {})
+    {
+        if (!FForm.SelectCell(row, column))
+            return false;
+        FForm.AStart->trigger();
+        const auto measuring = [this] { return FForm.Info1->text() == QStringLiteral("измерение"); };
+        if (!WaitFor(measuring, 15000))
+            return false;
+        if (!duringRunFile.isEmpty() && !Save(duringRunFile))
+            return false;
+        FForm.AStop->trigger();
+        return WaitFor([this] { return FForm.UIState() == m712r::TUIState::Idle; }, 15000);
+    }
+
+    bool Save(const QString& file) { return FForm.grab().save(QDir(FFolder).filePath(file)); }
+
+    m712r::TMainForm& Form() { return FForm; }
+
+private:
+    m712r::TResistanceData FData;
+    m712r::TLinkValues FLink;
+    m712r::TMainForm FForm;
+    QString FFolder;
+};
+
+bool ShootResistanceWindow(quint16 port, const QString& folder)
+{
+    TResistanceShooter shooter(port, folder);
+    if (!shooter.Measure(1, 1) || !shooter.Measure(1, 2) || !shooter.Measure(1, 4) ||
+        !shooter.Measure(2, 1, QStringLiteral("m712r-running.png")) ||
+        !shooter.Save(QStringLiteral("m712r-measured.png")))
+        return false;
+    shooter.Form().ShowMenu();
+    const bool saved = shooter.Save(QStringLiteral("m712r-menu.png"));
+    shooter.Form().HideMenu();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +203,13 @@ int main(int argc, char** argv)
     }
     sim.kill();
     sim.waitForFinished(3000);
+    if (ok) {
+        QProcess meter;
+        const quint16 meterPort = StartSimulator(meter, parser.value(simOption), {"--device", "meter"});
+        ok = meterPort != 0 && ShootResistanceWindow(meterPort, folder);
+        meter.kill();
+        meter.waitForFinished(3000);
+    }
     if (!ok)
         err << "a run did not go as planned\n";
     return ok ? 0 : 1;
