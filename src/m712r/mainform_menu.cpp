@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QThread>
 
 namespace m712r {
@@ -34,6 +35,9 @@ void TMainForm::HideMenu()
 {
     MenuLayout->hide();
     MainLayout->setEnabled(true);
+    // Disabled under the menu, the grid lost the keyboard; the arrow keys pick cells again.
+    if (!RGrid->hasFocus())
+        RGrid->setFocus();
 }
 
 bool TMainForm::MenuShown() const

@@ -314,6 +314,7 @@ private slots:
         QTest::mouseClick(form.MenuLayout, Qt::LeftButton, {}, QPoint(400, 100));
         QVERIFY(!form.MenuShown());
         QVERIFY(form.MainLayout->isEnabled());
+        QVERIFY(form.RGrid->hasFocus()); // the arrow keys pick cells again
         // The drawer button toggles; the title closes an open menu and does nothing otherwise.
         QTest::mouseClick(form.MenuButton, Qt::LeftButton);
         QTest::mouseClick(form.MenuButton, Qt::LeftButton);
