@@ -1,6 +1,8 @@
 #include "device.h"
 
 #include "meter.h"
+#include "modelmeter.h"
+#include "modelset.h"
 #include "testset.h"
 #include "wire.h"
 
@@ -38,12 +40,25 @@ std::optional<QByteArray> TCommandDevice::Answer(const QByteArray& request)
     return reply;
 }
 
-std::unique_ptr<TDevice> CreateDevice(const QString& kind, const TFaults& faults)
+std::unique_ptr<TDevice> CreateDevice(const TSimOptions& options)
 {
-    if (kind == QLatin1String("test-set"))
-        return std::make_unique<TTestSet>(faults);
-    if (kind == QLatin1String("meter"))
-        return std::make_unique<TMeter>(faults);
+    const auto& model = options.Model;
+    if (options.Device == QLatin1String("test-set")) {
+        std::unique_ptr<TReadings> readings;
+        if (model)
+            readings = std::make_unique<TTransformerReadings>(*model);
+        else
+            readings = std::make_unique<TSteadyReadings>();
+        return std::make_unique<TTestSet>(options.Faults, std::move(readings));
+    }
+    if (options.Device == QLatin1String("meter")) {
+        std::unique_ptr<TMeterLoad> load;
+        if (model)
+            load = std::make_unique<TTransformerLoad>(*model);
+        else
+            load = std::make_unique<TFixedLoad>();
+        return std::make_unique<TMeter>(options.Faults, std::move(load));
+    }
     return nullptr;
 }
 

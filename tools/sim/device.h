@@ -51,7 +51,8 @@ protected:
     TFaults FFaults;
 };
 
-// The instrument named on the command line (--device), or null for an unknown kind.
-std::unique_ptr<TDevice> CreateDevice(const QString& kind, const TFaults& faults);
+// The instrument named on the command line (--device), wired to the transformer of --transformer or
+// reading the steady picture; null for an unknown kind.
+std::unique_ptr<TDevice> CreateDevice(const TSimOptions& options);
 
 } // namespace sim

@@ -3,6 +3,8 @@
 #include "options.h"
 #include "server.h"
 #include "termination.h"
+#include "transformer.h"
+#include "truth.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +34,11 @@ int main(int argc, char* argv[])
     case sim::TParseResult::Run:
         break;
     }
-    auto device = sim::CreateDevice(options.Device, options.Faults);
+    if (options.PrintTruth) {
+        std::fputs(qPrintable(sim::TruthText(sim::TTransformer(options.Model->Nameplate))), stdout);
+        return 0;
+    }
+    auto device = sim::CreateDevice(options);
     if (!device)
         return Fail(QStringLiteral("unknown device \"%1\" (known: test-set, meter)").arg(options.Device), 2);
     sim::QuitOnTermination(app); // before LISTENING, so that a client seeing it may signal at once

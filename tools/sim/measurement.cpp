@@ -2,22 +2,21 @@
 
 #include "wire.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace sim {
 
 namespace {
 
-// Offsets in the block; each group holds three floats, phase A (pair AB) first.
 constexpr qsizetype StatusAt = 0;
 constexpr qsizetype FrequencyAt = 4;
-constexpr qsizetype Group1At = 8;  // phase voltages | low-voltage phase voltages | U, form factor, I
-constexpr qsizetype Group2At = 20; // form factors | form factors | P
-constexpr qsizetype Group3At = 32; // line voltages | low-voltage line voltages
-constexpr qsizetype Group4At = 44; // currents | high-voltage phase voltages
-constexpr qsizetype Group5At = 56; // powers | high-voltage line voltages
-constexpr qsizetype AnglesAt = 68; // ratio mode: three unsigned 16-bit angles
+constexpr qsizetype GroupsAt = 8;
+constexpr qsizetype AnglesAt = 68;
+static_assert(GroupsAt + 5 * 3 * 4 == AnglesAt);
 static_assert(AnglesAt + 3 * 2 == MeasurementBlockSize);
+
+constexpr int RampPerPoll = FullLevel / 8;
+constexpr std::int16_t NoLevel = -1;
 
 constexpr float MainsFrequency = 50.0f;
 constexpr double Sqrt3 = 1.7320508075688772;
@@ -38,10 +37,10 @@ constexpr std::uint16_t Dyn11Angle = 30; // degrees: clock number 11
 
 using TTriple = std::array<double, 3>;
 
-void PutTriple(QByteArray& block, qsizetype offset, const TTriple& values)
+void Put(TBlock& block, int group, const TTriple& values)
 {
     for (int p = 0; p < 3; ++p)
-        PutF32(block, offset + 4 * p, float(values[p]));
+        block.Groups[group][p] = float(values[p]);
 }
 
 TTriple Spread(double value)
@@ -54,17 +53,15 @@ TTriple Scaled(const TTriple& values, double factor)
     return {values[0] * factor, values[1] * factor, values[2] * factor};
 }
 
-void FillLowVoltage(QByteArray& block, const TTestConfig& config, double fraction)
+void FillLowVoltage(TBlock& block, const TTestConfig& config, double fraction)
 {
     const double u = LowVoltageFull * fraction;
     const double i = LowVoltageCurrent * fraction * LimbCurrent[config[2] % 3];
-    PutF32(block, Group1At, float(u));
-    PutF32(block, Group1At + 4, float(FormFactor));
-    PutF32(block, Group1At + 8, float(i));
-    PutF32(block, Group2At, float(u * i * LowVoltagePowerFactor));
+    Put(block, 0, {u, FormFactor, i});
+    block.Groups[1][0] = float(u * i * LowVoltagePowerFactor);
 }
 
-void FillThreePhase(QByteArray& block, double fraction)
+void FillThreePhase(TBlock& block, double fraction)
 {
     const TTriple phase = Spread(PhaseVoltageFull * fraction);
     TTriple current{};
@@ -73,24 +70,23 @@ void FillThreePhase(QByteArray& block, double fraction)
         current[p] = PhaseCurrentFull * fraction * LimbCurrent[p];
         power[p] = phase[p] * current[p] * ThreePhasePowerFactor;
     }
-    PutTriple(block, Group1At, phase);
-    PutTriple(block, Group2At, {FormFactor, FormFactor, FormFactor});
-    PutTriple(block, Group3At, Scaled(phase, Sqrt3));
-    PutTriple(block, Group4At, current);
-    PutTriple(block, Group5At, power);
+    Put(block, 0, phase);
+    Put(block, 1, {FormFactor, FormFactor, FormFactor});
+    Put(block, 2, Scaled(phase, Sqrt3));
+    Put(block, 3, current);
+    Put(block, 4, power);
 }
 
-void FillRatio(QByteArray& block, double fraction)
+void FillRatio(TBlock& block, double fraction)
 {
     const TTriple highLine = Spread(RatioHighLineFull * fraction);
     const TTriple lowLine = Scaled(highLine, 1.0 / TurnsRatio);
-    PutTriple(block, Group1At, Scaled(lowLine, 1.0 / Sqrt3));
-    PutTriple(block, Group2At, {FormFactor, FormFactor, FormFactor});
-    PutTriple(block, Group3At, lowLine);
-    PutTriple(block, Group4At, Scaled(highLine, 1.0 / Sqrt3));
-    PutTriple(block, Group5At, highLine);
-    for (int p = 0; p < 3; ++p)
-        PutU16(block, AnglesAt + 2 * p, Dyn11Angle);
+    Put(block, 0, Scaled(lowLine, 1.0 / Sqrt3));
+    Put(block, 1, {FormFactor, FormFactor, FormFactor});
+    Put(block, 2, lowLine);
+    Put(block, 3, Scaled(highLine, 1.0 / Sqrt3));
+    Put(block, 4, highLine);
+    block.Angles = {Dyn11Angle, Dyn11Angle, Dyn11Angle};
 }
 
 std::uint32_t Status(std::uint8_t mode, bool reading)
@@ -108,14 +104,33 @@ std::uint32_t Status(std::uint8_t mode, bool reading)
 
 } // namespace
 
-QByteArray MeasurementBlock(const TTestConfig& config, int level)
+QByteArray Encode(const TBlock& block)
 {
-    QByteArray block(MeasurementBlockSize, 0);
+    QByteArray bytes(MeasurementBlockSize, 0);
+    PutU32(bytes, StatusAt, block.Status);
+    PutF32(bytes, FrequencyAt, block.Frequency);
+    for (int g = 0; g < 5; ++g)
+        for (int p = 0; p < 3; ++p)
+            PutF32(bytes, GroupsAt + 12 * g + 4 * p, block.Groups[g][p]);
+    for (int p = 0; p < 3; ++p)
+        PutU16(bytes, AnglesAt + 2 * p, block.Angles[p]);
+    return bytes;
+}
+
+int TSteadyReadings::NextLevel(const TTestConfig&, int level, std::int16_t target)
+{
+    const int goal = target == NoLevel ? FullLevel : std::clamp<int>(target, 0, FullLevel);
+    return goal > level ? std::min(goal, level + RampPerPoll) : std::max(goal, level - RampPerPoll);
+}
+
+QByteArray TSteadyReadings::Block(const TTestConfig& config, int level)
+{
+    TBlock block;
     const bool reading = level > 0;
-    PutU32(block, StatusAt, Status(config[0], reading));
-    PutF32(block, FrequencyAt, MainsFrequency);
+    block.Status = Status(config[0], reading);
+    block.Frequency = MainsFrequency;
     if (!reading)
-        return block;
+        return Encode(block);
     const double fraction = double(level) / FullLevel;
     switch (config[0]) {
     case LowVoltageMode:
@@ -128,10 +143,10 @@ QByteArray MeasurementBlock(const TTestConfig& config, int level)
         FillThreePhase(block, fraction);
         break;
     }
-    return block;
+    return Encode(block);
 }
 
-float SupplyCurrent(const TTestConfig& config, int level)
+float TSteadyReadings::SupplyCurrent(const TTestConfig& config, int level)
 {
     const double fraction = double(level) / FullLevel;
     const double full = config[0] == RatioMode ? 0.35 : 1.5;

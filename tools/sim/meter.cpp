@@ -11,8 +11,6 @@ namespace {
 constexpr qsizetype SetupRequestSize = 3;
 constexpr qsizetype SetupBlockSize = 12;
 constexpr int PreparingPolls = 2;
-constexpr int SettingPolls = 2;
-constexpr double SettleStep = 0.004; // the first reading is this much high, halving every poll
 
 const QString OwnName = QStringLiteral("M712R");
 const QString Version = QStringLiteral("1.02");
@@ -33,7 +31,10 @@ const TWinding& WindingOf(std::uint8_t channel)
     return Windings[std::min<std::size_t>(channel, MeterChannels - 1)];
 }
 
-TMeter::TMeter(const TFaults& faults) : TCommandDevice(faults) {}
+TMeter::TMeter(const TFaults& faults, std::unique_ptr<TMeterLoad> load)
+    : TCommandDevice(faults), FLoad(std::move(load)), FWinding(WindingOf(0))
+{
+}
 
 TCommandDevice::TIdentity TMeter::Identity() const
 {
@@ -52,19 +53,25 @@ QByteArray TMeter::Configure(std::uint8_t id, const QByteArray& request)
     const bool known = channel < MeterChannels;
     if (known)
         FChannel = channel;
+    FConfigured = true;
     QByteArray reply(2 + SetupBlockSize, 0);
     reply[0] = char(id);
     reply[1] = char(FFaults.SetupError || !known ? 1 : 0);
     // The block's meaning belongs to the meter; it shows the connection and the test current in mA.
     reply[2] = char(FChannel);
-    PutU32(reply, 3, std::uint32_t(std::lround(WindingOf(FChannel).Current * 1000)));
+    PutU32(reply, 3, std::uint32_t(std::lround(FLoad->Preview(FChannel).Current * 1000)));
     return reply;
 }
 
 QByteArray TMeter::Start(std::uint8_t id)
 {
+    // A start whose reply went astray comes again; only the first after a configure begins a run.
+    if (FConfigured || !FBegun)
+        FWinding = FLoad->BeginRun(FChannel);
+    FConfigured = false;
+    FBegun = true;
     FState = MeterPreparing;
-    FFlags = WindingOf(FChannel).Mode;
+    FFlags = FWinding.Mode;
     FPolls = 0;
     FCurrent = FVoltage = FResistance = 0;
     FStopAsked.invalidate();
@@ -92,7 +99,7 @@ QByteArray TMeter::Stop(std::uint8_t id)
 // One poll of a run: prepare, raise the current, then measure a value that settles.
 void TMeter::Measure()
 {
-    const TWinding& w = WindingOf(FChannel);
+    const TWinding& w = FWinding;
     ++FPolls;
     FFlags = w.Mode;
     if (FPolls <= PreparingPolls) {
@@ -100,13 +107,16 @@ void TMeter::Measure()
         return;
     }
     const int raised = FPolls - PreparingPolls;
-    const auto& fault = FFaults.SelfStopFlags;
-    if (raised <= SettingPolls) {
+    // No current flows into a connection without terminals: the meter finds no voltage to measure.
+    const std::optional<std::uint8_t> fault =
+        w.Connected ? FFaults.SelfStopFlags
+                    : std::optional<std::uint8_t>(FFaults.SelfStopFlags.value_or(0) | VoltageInputFlag);
+    if (raised <= w.SettingPolls) {
         FState = MeterSettingCurrent;
-        FCurrent = float(w.Current * raised / (SettingPolls + 1));
+        FCurrent = w.Connected ? float(w.Current * raised / (w.SettingPolls + 1)) : 0.0f;
         FVoltage = float(FCurrent * w.Resistance);
         // An overload shows while the meter still tries to reach its current.
-        if (fault && raised == SettingPolls)
+        if (fault && raised == w.SettingPolls)
             FFlags |= *fault & OverloadFlag;
         return;
     }
@@ -117,7 +127,8 @@ void TMeter::Measure()
         return;
     }
     FState = MeterMeasuring;
-    const double reading = w.Resistance * (1 + SettleStep * std::pow(0.5, raised - SettingPolls - 1));
+    const double settling = 1 + w.SettleExcess * std::pow(w.SettleFactor, raised - w.SettingPolls - 1);
+    const double reading = w.Resistance * settling * (1 + FLoad->Jitter());
     FCurrent = float(w.Current);
     FVoltage = float(w.Current * reading);
     FResistance = float(reading);
@@ -131,15 +142,16 @@ void TMeter::WindDown()
         FState = MeterStopping;
         FStopCurrent = FCurrent;
     }
+    const int delay = FFaults.StopDelayMs.value_or(FWinding.StopDelayMs);
     const qint64 elapsed = FStopAsked.elapsed();
-    if (elapsed >= FFaults.StopDelayMs) {
+    if (elapsed >= delay) {
         FState = MeterStopped;
         FCurrent = FVoltage = 0;
         return;
     }
-    const double left = 1.0 - double(elapsed) / FFaults.StopDelayMs;
+    const double left = 1.0 - double(elapsed) / delay;
     FCurrent = float(FStopCurrent * left);
-    FVoltage = float(FCurrent * WindingOf(FChannel).Resistance);
+    FVoltage = float(FCurrent * FWinding.Resistance);
 }
 
 QByteArray TMeter::Status(std::uint8_t id) const

@@ -36,18 +36,45 @@ struct TOptionSet
                                       "N"};
     QCommandLineOption StopDelay{"stop-delay",
                                  "Meter: report stopping for this long after the first stop "
-                                 "(default 1).",
+                                 "(default 1, or from the winding's inductance with --transformer).",
                                  "seconds"};
     QCommandLineOption Overload{"overload", "Meter: current overload; stops itself instead of measuring."};
     QCommandLineOption VoltageFault{"voltage-fault",
                                     "Meter: voltage-input fault; stops itself instead of measuring."};
     QCommandLineOption SelfStop{"self-stop", "Meter: stops itself instead of measuring, giving no reason."};
+    QCommandLineOption Transformer{
+        "transformer",
+        "Play a physical transformer: a built-in one or a nameplate file (keys below). Without it the "
+        "instruments read a steady picture of fixed numbers.",
+        "name|file"};
+    QCommandLineOption PrintTruth{"print-truth",
+                                  "Print the transformer's true values (ratio per tap, clock number, "
+                                  "resistance per grid cell, losses) and exit."};
+    QCommandLineOption Seed{"seed", "Seed of the measurement noise (default 712).", "N"};
+    QCommandLineOption Taps{"taps",
+                            "Taps (1..10) that successive ratio runs measure, in turn (default "
+                            "1,2,...,10: each ratio run the next tap).",
+                            "list"};
+    QCommandLineOption Nominal{"nominal",
+                               "Tests that successive runs at nominal voltage are wired for, in turn: "
+                               "no-load, short-circuit (default no-load,short-circuit).",
+                               "list"};
+    QCommandLineOption Rows{"rows",
+                            "Meter: grid rows (0 the low-voltage winding, 1..10 the high-voltage one at "
+                            "that tap) that successive runs measure, in turn (default: row by row, a "
+                            "new row whenever a run's connection is not right of the previous one).",
+                            "list"};
+    QCommandLineOption ReversedPhases{"reversed-phases",
+                                      "The supply's phases run A-C-B: no A-B-C phase order bit, and the "
+                                      "ratio test sees the group mirrored."};
 
     void AddTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({Bind, Port, Device, Quiet, Silent, Name, SetupError, BadLength, BadContent, Late,
-                           Stale, Drop, StopNak, LoseAfterPolls, StopDelay, Overload, VoltageFault,
-                           SelfStop});
+        parser.addOptions({Bind,     Port,         Device,    Quiet,          Silent,
+                           Name,     SetupError,   BadLength, BadContent,     Late,
+                           Stale,    Drop,         StopNak,   LoseAfterPolls, StopDelay,
+                           Overload, VoltageFault, SelfStop,  Transformer,    PrintTruth,
+                           Seed,     Taps,         Nominal,   Rows,           ReversedPhases});
     }
 };
 
@@ -102,12 +129,92 @@ QString ReadFaults(const QCommandLineParser& parser, const TOptionSet& o, TFault
             return o.LoseAfterPolls.names().first();
         faults.LoseAfterPolls = polls;
     }
-    if (parser.isSet(o.StopDelay) && !ReadSeconds(parser.value(o.StopDelay), faults.StopDelayMs))
-        return o.StopDelay.names().first();
+    if (parser.isSet(o.StopDelay)) {
+        int ms = 0;
+        if (!ReadSeconds(parser.value(o.StopDelay), ms))
+            return o.StopDelay.names().first();
+        faults.StopDelayMs = ms;
+    }
     if (parser.isSet(o.SelfStop) || parser.isSet(o.Overload) || parser.isSet(o.VoltageFault))
         faults.SelfStopFlags = std::uint8_t((parser.isSet(o.Overload) ? OverloadFlag : 0) |
                                             (parser.isSet(o.VoltageFault) ? VoltageInputFlag : 0));
     return {};
+}
+
+// A comma-separated list of whole numbers within [minimum, maximum].
+bool ReadNumbers(const QString& text, int minimum, int maximum, QList<int>& values)
+{
+    values.clear();
+    for (const QString& item : text.split(',')) {
+        bool ok = false;
+        const int value = item.trimmed().toInt(&ok);
+        if (!ok || value < minimum || value > maximum)
+            return false;
+        values << value;
+    }
+    return true;
+}
+
+bool ReadNominalTests(const QString& text, QList<TNominalTest>& tests)
+{
+    tests.clear();
+    for (const QString& item : text.split(',')) {
+        const QString name = item.trimmed();
+        if (name == QLatin1String("no-load"))
+            tests << TNominalTest::NoLoad;
+        else if (name == QLatin1String("short-circuit"))
+            tests << TNominalTest::ShortCircuit;
+        else
+            return false;
+    }
+    return true;
+}
+
+// Fills the physical model; returns what is wrong, or an empty text.
+QString ReadModel(const QCommandLineParser& parser, const TOptionSet& o, std::optional<TModelOptions>& model)
+{
+    const QList<const QCommandLineOption*> modelOnly{&o.PrintTruth, &o.Seed, &o.Taps,
+                                                     &o.Nominal,    &o.Rows, &o.ReversedPhases};
+    if (!parser.isSet(o.Transformer)) {
+        for (const QCommandLineOption* option : modelOnly)
+            if (parser.isSet(*option))
+                return QStringLiteral("--%1 needs --transformer").arg(option->names().first());
+        return {};
+    }
+    QString error;
+    const std::optional<TNameplate> nameplate = LoadNameplate(parser.value(o.Transformer), error);
+    if (!nameplate)
+        return error;
+    TModelOptions m;
+    m.Nameplate = *nameplate;
+    const auto bad = [](const QCommandLineOption& option) {
+        return QStringLiteral("Bad value for --%1").arg(option.names().first());
+    };
+    if (parser.isSet(o.Seed)) {
+        bool ok = false;
+        m.Seed = parser.value(o.Seed).toUInt(&ok);
+        if (!ok)
+            return bad(o.Seed);
+    }
+    if (parser.isSet(o.Taps) && !ReadNumbers(parser.value(o.Taps), 1, TapCount, m.Taps))
+        return bad(o.Taps);
+    if (parser.isSet(o.Nominal) && !ReadNominalTests(parser.value(o.Nominal), m.NominalTests))
+        return bad(o.Nominal);
+    if (parser.isSet(o.Rows) && !ReadNumbers(parser.value(o.Rows), 0, TapCount, m.Rows))
+        return bad(o.Rows);
+    m.ReversedPhases = parser.isSet(o.ReversedPhases);
+    model = m;
+    return {};
+}
+
+QString HelpText(const QCommandLineParser& parser)
+{
+    return parser.helpText() + "\nBuilt-in transformers: " + BuiltInNames().join(", ") +
+           ".\nA nameplate file holds \"key = value\" lines ('#' starts a comment; a decimal comma is "
+           "read as a point):\n" +
+           NameplateKeysHelp() +
+           "Neither instrument is told the tap or the winding it measures: each new run (the first "
+           "start after a configure) takes the next entry of --taps, --nominal or --rows.\n";
 }
 
 } // namespace
@@ -126,7 +233,7 @@ TParseResult ParseOptions(const QStringList& arguments, TSimOptions& options, QS
         return TParseResult::Error;
     }
     if (parser.isSet(help)) {
-        text = parser.helpText();
+        text = HelpText(parser);
         return TParseResult::Help;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -149,6 +256,10 @@ TParseResult ParseOptions(const QStringList& arguments, TSimOptions& options, QS
         text = QStringLiteral("Bad value for --%1").arg(bad);
         return TParseResult::Error;
     }
+    text = ReadModel(parser, o, options.Model);
+    if (!text.isEmpty())
+        return TParseResult::Error;
+    options.PrintTruth = parser.isSet(o.PrintTruth);
     return TParseResult::Run;
 }
 

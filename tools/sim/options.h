@@ -1,7 +1,10 @@
 #pragma once
 
+#include "nameplate.h"
+
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +27,27 @@ struct TFaults
     int StopNakMs = 0;                 // stop refused for this long after the first stop of a run
     std::optional<int> LoseAfterPolls; // nothing answered once this many poll replies went out
     // The meter only:
-    int StopDelayMs = 1000;                    // state 4 for this long after the first stop, then 5
+    std::optional<int> StopDelayMs;            // state 4 for this long after the first stop, then 5
     std::optional<std::uint8_t> SelfStopFlags; // stops itself instead of measuring, with these flags
+};
+
+// The two tests the test set's mode code 2 stands for; only the wiring tells them apart.
+enum class TNominalTest { NoLoad, ShortCircuit };
+
+// The physical model: a transformer and how the operator wires it up from run to run. Neither
+// instrument is told the tap or the winding, so each new run (the first start after a configure)
+// takes the next entry of its list, starting over after the last.
+struct TModelOptions
+{
+    TNameplate Nameplate;
+    std::uint32_t Seed = 712;
+    QList<int> Taps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; // ratio runs of the test set
+    QList<TNominalTest> NominalTests{TNominalTest::NoLoad, TNominalTest::ShortCircuit}; // mode code 2 runs
+    // Meter runs: the row (0 the low-voltage winding, 1..10 the high-voltage winding at that tap). Empty:
+    // the grid is filled row by row, so a run whose channel is not right of the previous one starts
+    // the next row.
+    QList<int> Rows;
+    bool ReversedPhases = false; // the supply runs A-C-B
 };
 
 struct TSimOptions
@@ -35,6 +57,8 @@ struct TSimOptions
     QString Device = QStringLiteral("test-set");
     bool Quiet = false; // no RX/TX lines
     TFaults Faults;
+    std::optional<TModelOptions> Model; // --transformer; without it the steady picture of old
+    bool PrintTruth = false;
 };
 
 enum class TParseResult { Run, Help, Error };

@@ -2,29 +2,22 @@
 
 #include "wire.h"
 
-#include <algorithm>
-
 namespace sim {
 
 namespace {
 constexpr qsizetype ConfigureRequestSize = 6;
 constexpr qsizetype PollRequestSize = 4;
 constexpr qsizetype SetupBlockSize = 68;
-constexpr int RampPerPoll = FullLevel / 8;
-constexpr std::int16_t NoLevel = -1;
 
 const QString OwnName = QStringLiteral("M712");
 const QString Version = QStringLiteral("1.05");
 constexpr std::uint32_t Serial = 0x0001E240; // shows leading zeros: "0001e240"
 } // namespace
 
-int NextLevel(int level, std::int16_t target)
+TTestSet::TTestSet(const TFaults& faults, std::unique_ptr<TReadings> readings)
+    : TCommandDevice(faults), FReadings(std::move(readings))
 {
-    const int goal = target == NoLevel ? FullLevel : std::clamp<int>(target, 0, FullLevel);
-    return goal > level ? std::min(goal, level + RampPerPoll) : std::max(goal, level - RampPerPoll);
 }
-
-TTestSet::TTestSet(const TFaults& faults) : TCommandDevice(faults) {}
 
 TCommandDevice::TIdentity TTestSet::Identity() const
 {
@@ -40,6 +33,7 @@ QByteArray TTestSet::Configure(std::uint8_t id, const QByteArray& request)
 {
     for (int i = 0; i < 4; ++i)
         FConfig[i] = static_cast<std::uint8_t>(request[2 + i]);
+    FConfigured = true;
     QByteArray reply(2 + SetupBlockSize, 0);
     reply[0] = char(id);
     reply[1] = char(FFaults.SetupError ? 1 : 0);
@@ -51,6 +45,10 @@ QByteArray TTestSet::Configure(std::uint8_t id, const QByteArray& request)
 
 QByteArray TTestSet::Start(std::uint8_t id)
 {
+    // A start whose reply went astray comes again; only the first after a configure begins a run.
+    if (FConfigured)
+        FReadings->BeginRun(FConfig);
+    FConfigured = false;
     FRunning = true;
     FLevel = 0;
     FStopAsked.invalidate();
@@ -72,13 +70,13 @@ QByteArray TTestSet::Poll(std::uint8_t id, const QByteArray& request)
 {
     if (!FRunning)
         return ShortReply(id, 0);
-    FLevel = NextLevel(FLevel, ReadI16(request, 2));
+    FLevel = FReadings->NextLevel(FConfig, FLevel, ReadI16(request, 2));
     QByteArray reply(8, 0);
     reply[0] = char(id);
     reply[1] = 1;
     PutU16(reply, 2, std::uint16_t(FLevel));
-    PutF32(reply, 4, SupplyCurrent(FConfig, FLevel));
-    reply.append(MeasurementBlock(FConfig, FLevel));
+    PutF32(reply, 4, FReadings->SupplyCurrent(FConfig, FLevel));
+    reply.append(FReadings->Block(FConfig, FLevel));
     return reply;
 }
 

@@ -6,12 +6,14 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 namespace sim {
 
 class TTestSet : public TCommandDevice
 {
 public:
-    explicit TTestSet(const TFaults& faults);
+    TTestSet(const TFaults& faults, std::unique_ptr<TReadings> readings);
 
 protected:
     TIdentity Identity() const override;
@@ -23,14 +25,12 @@ protected:
     void Spoil(char command, QByteArray& reply) const override;
 
 private:
+    std::unique_ptr<TReadings> FReadings;
     TTestConfig FConfig{ThreePhaseMode, 0, 0, 0};
+    bool FConfigured = false; // since the last start: the next start begins a new run
     bool FRunning = false;
     int FLevel = 0;           // 0..FullLevel
     QElapsedTimer FStopAsked; // since the first stop of the current run
 };
-
-// The source level after one poll: a ramp toward the target. A target of -1 (0xFFFF) asks for no
-// level; the source then heads for full output on its own.
-int NextLevel(int level, std::int16_t target);
 
 } // namespace sim
