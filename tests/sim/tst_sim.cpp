@@ -67,6 +67,18 @@ private slots:
             << QStringList{"52>id/2/5", "44>id/7/1", "51>id/7/5"};
         QTest::newRow("meter as a test set")
             << meter + QStringList{"--name", "M712"} << QStringList{"49>id/15/4"};
+        // The fault switches work the same on the physical model.
+        const QStringList model{"--transformer", "630-dyn11"};
+        QTest::newRow("model setup error")
+            << model + QStringList{"--setup-error"} << QStringList{"4c03000000>id/70/1"};
+        QTest::newRow("model bad poll content")
+            << model + QStringList{"--bad-content", "D"}
+            << QStringList{"4c03000000>id/70/0", "52>id/2/1", "440010>id/2/1"};
+        QTest::newRow("model lost after polls")
+            << model + QStringList{"--lose-after-polls", "1"}
+            << QStringList{"4c03000000>id/70/0", "52>id/2/1", "440010>id/82/1", "440010>", "51>"};
+        QTest::newRow("model meter bad length") << model + meter + QStringList{"--bad-length", "D"}
+                                                << QStringList{"4c00>id/14/0", "52>id/2/1", "44>id/14/1"};
         QTest::newRow("meter lost after polls") << meter + QStringList{"--lose-after-polls", "1"}
                                                 << QStringList{"52>id/2/1", "44>id/15/1", "44>", "51>"};
     }

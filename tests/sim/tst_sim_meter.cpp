@@ -123,6 +123,8 @@ private slots:
         QTest::newRow("voltage input") << "--voltage-fault" << 0x04 << 0x14;
         QTest::newRow("both") << "--overload --voltage-fault" << 0x0C << 0x1C;
         QTest::newRow("no reason") << "--self-stop" << 0x04 << 0x04;
+        // Its first run on a transformer measures the low-voltage winding with a high current: mode 2.
+        QTest::newRow("overload on a transformer") << "--overload --transformer 630-dyn11" << 0x0A << 0x0A;
     }
 
     void stopsItself()

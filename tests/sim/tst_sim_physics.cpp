@@ -162,9 +162,10 @@ private slots:
             << "03000000" << QStringList{"2048:410 820 1230 1640 2048 2048", "0:1638 1228 818 408 0 0"};
         QTest::newRow("internal source without a setpoint stays put")
             << "01000000" << QStringList{"-1:0 0 0"};
-        QTest::newRow("external source comes up by itself") << "01000001" << QStringList{"-1:410 820 1230"};
+        QTest::newRow("external source comes up by itself")
+            << "01000001" << QStringList{"-1:4096 8192 12288 16384 16384"};
         QTest::newRow("nominal-voltage test comes up by itself")
-            << "02000000" << QStringList{"-1:410 820 1230"};
+            << "02000000" << QStringList{"-1:4096 8192 12288 16384 16384"};
         QTest::newRow("setpoint past full output") << "03000000" << QStringList{"32767:410", "-1:410"};
     }
 

@@ -127,9 +127,14 @@ void TTransformerReadings::BeginRun(const TTestConfig& config)
 int TTransformerReadings::NextLevel(const TTestConfig& config, int level, std::int16_t target)
 {
     int goal = std::clamp<int>(target, 0, FullLevel);
-    if (target == NoLevel)
-        goal = ExternalSource(config) ? FullLevel : level; // nobody turns the internal source's knob
-    return goal > level ? std::min(goal, level + SlewPerPoll) : std::max(goal, level - SlewPerPoll);
+    int slew = SlewPerPoll;
+    if (target == NoLevel) {
+        // Nobody turns the internal source's knob; an external source is switched on and comes up fast.
+        const bool external = ExternalSource(config);
+        goal = external ? FullLevel : level;
+        slew = external ? ExternalSlewPerPoll : slew;
+    }
+    return goal > level ? std::min(goal, level + slew) : std::max(goal, level - slew);
 }
 
 QByteArray TTransformerReadings::Block(const TTestConfig& config, int level)

@@ -10,10 +10,11 @@
 namespace sim {
 
 // The test set's own source and inputs.
-constexpr double SourceFullVolts = 380;   // line voltage of the internal source at full output
-constexpr double VoltageInputRange = 450; // V
-constexpr double CurrentInputRange = 10;  // A
-constexpr int SlewPerPoll = 410;          // 2.5 % of full output per poll: 10 % a second
+constexpr double SourceFullVolts = 380;            // line voltage of the internal source at full output
+constexpr double VoltageInputRange = 450;          // V
+constexpr double CurrentInputRange = 10;           // A
+constexpr int SlewPerPoll = 410;                   // 2.5 % of full output per poll: 10 % a second
+constexpr int ExternalSlewPerPoll = FullLevel / 4; // an external source: full output within a second
 
 // The external voltage and current transformers an engineer puts between the windings and the test
 // set's inputs for a nominal-voltage test (ratio 1: connected directly). Their ratios are what the
