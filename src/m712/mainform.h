@@ -1,20 +1,20 @@
 #pragma once
 
 #include "link/clock.h"
+#include "files/fileentries.h"
 #include "link/endpoint.h"
 #include "link/iothread.h"
+#include "link/runthreads.h"
 #include "link/runvalues.h"
 #include "link/testset.h"
 #include "results.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 class QAction;
 class QComboBox;
@@ -45,12 +45,7 @@ struct TFormSeams
 };
 
 // The side menu's file commands; the program hands them to the file window.
-struct TFileEntries
-{
-    std::function<void()> OpenDataFile;
-    std::function<void()> SaveDataFile;
-    std::function<void()> ExportFile;
-};
+using TFileEntries = files::TFileEntries;
 
 enum class TUIState { Idle, Starting, Running, Stopping, Closing };
 
@@ -256,7 +251,7 @@ private:
     std::array<TRectangle*, 2> FEditUnderlays{};
     // Every run thread not yet deleted: a thread of an earlier run may still be finishing when
     // the next one starts.
-    std::vector<QPointer<iolink::TIOThread>> FThreads;
+    iolink::TRunThreads FThreads;
 };
 
 } // namespace m712

@@ -8,7 +8,6 @@
 #include "strings.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -166,16 +165,8 @@ void TMainForm::FormClose()
 
 void TMainForm::WaitForThreads()
 {
-    FLink.Run.AppClosing = true;
-    // The run's calls into the window are served meanwhile (and ignored), so the thread never blocks on them.
-    while (FLink.Run.Threads() != 0) {
-        FSeams.Clock->Sleep(ClosingPollMs);
-        QCoreApplication::processEvents();
-    }
-    // ThreadCount falls as a thread's last act; the thread object is still finishing then.
-    for (const QPointer<iolink::TIOThread>& thread : FThreads)
-        if (thread)
-            thread->wait();
+    // The run's calls into the window are served meanwhile (and ignored).
+    FThreads.WaitAll(FLink.Run, [this] { FSeams.Clock->Sleep(ClosingPollMs); });
 }
 
 } // namespace m712

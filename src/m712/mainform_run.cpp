@@ -147,16 +147,9 @@ bool TMainForm::ParseNumber(const QString& text, float& value, bool emptyMeansOn
 
 void TMainForm::StartThread()
 {
-    iolink::TRunSetup setup;
-    setup.Values = &FLink.Run;
-    setup.Receiver = this;
-    setup.Observer = this;
-    setup.Endpoint = FSeams.Endpoint;
+    const iolink::TRunSetup setup = iolink::WindowRunSetup(FLink.Run, this, FSeams.Endpoint);
     // The thread frees itself when its run is over; the run values keep a guarded handle to it.
-    auto* thread = new iolink::TTestSetThread(setup, FLink.TestSet);
-    std::erase_if(FThreads, [](const QPointer<iolink::TIOThread>& t) { return t.isNull(); });
-    FThreads.emplace_back(thread);
-    thread->StartRun();
+    FThreads.Start(new iolink::TTestSetThread(setup, FLink.TestSet));
 }
 
 void TMainForm::EndTest()

@@ -1,7 +1,9 @@
 #include "program.h"
 
 #include "datafile.h"
+#include "files/fileentries.h"
 #include "report.h"
+#include "shell/programparts.h"
 
 namespace m712 {
 
@@ -9,26 +11,15 @@ TProgram::TProgram(TFormSeams seams) : FSeams(std::move(seams)) {}
 
 shell::TProgramParts TProgram::Parts()
 {
-    shell::TProgramParts parts;
-    parts.createLinkValues = [this]() -> std::shared_ptr<void> {
-        auto link = std::make_shared<TLinkValues>();
-        FLink = link;
-        return link;
-    };
-    parts.createMainWindow = [this]() -> std::unique_ptr<QWidget> {
-        const std::shared_ptr<TLinkValues> link = FLink.lock();
-        if (!link)
-            return nullptr;
-        auto form = std::make_unique<TMainForm>(Results, *link, FSeams);
-        FMainForm = form.get();
-        return form;
-    };
-    parts.createFileForm = [this] { return CreateFileForm(); };
+    shell::TProgramParts parts = shell::LinkedWindowParts(FLink, FMainForm, [this](TLinkValues& link) {
+        return std::make_unique<TMainForm>(Results, link, FSeams);
+    });
+    parts.createFileForm = [this] { return files::CreateFileForm(FileCommands(), FMainForm.data(), FFileForm); };
     return parts;
 }
 
 // The file window serves the side menu's file entries; a loaded file shows at once.
-std::unique_ptr<QObject> TProgram::CreateFileForm()
+files::TFileCommands TProgram::FileCommands()
 {
     files::TFileCommands commands;
     commands.DataExtension = QStringLiteral("d5");
@@ -44,25 +35,7 @@ std::unique_ptr<QObject> TProgram::CreateFileForm()
             SaveData(Results, *FFileForm, fileName);
     };
     commands.SaveReport = [this](const QString& fileName) { SaveReport(Results, fileName); };
-    auto fileForm = std::make_unique<files::TFileForm>(std::move(commands));
-    FFileForm = fileForm.get();
-    if (FMainForm) {
-        fileForm->SetDialogParent(FMainForm);
-        const QPointer<files::TFileForm> form = fileForm.get();
-        FMainForm->SetFileEntries({[form] {
-                                       if (form)
-                                           form->OpenDataFile();
-                                   },
-                                   [form] {
-                                       if (form)
-                                           form->SaveDataFile();
-                                   },
-                                   [form] {
-                                       if (form)
-                                           form->ExportFile();
-                                   }});
-    }
-    return fileForm;
+    return commands;
 }
 
 } // namespace m712

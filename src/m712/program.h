@@ -27,7 +27,7 @@ public:
     files::TFileForm* FileForm() const { return FFileForm; }
 
 private:
-    std::unique_ptr<QObject> CreateFileForm();
+    files::TFileCommands FileCommands();
 
     TFormSeams FSeams;
     std::weak_ptr<TLinkValues> FLink;

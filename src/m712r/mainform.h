@@ -1,19 +1,19 @@
 #pragma once
 
+#include "files/fileentries.h"
 #include "link/endpoint.h"
 #include "link/iothread.h"
+#include "link/runthreads.h"
 #include "link/meter.h"
 #include "link/runvalues.h"
 #include "resistance.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -44,12 +44,7 @@ struct TFormSeams
 };
 
 // The side menu's file commands; the program hands them to the file window.
-struct TFileEntries
-{
-    std::function<void()> OpenDataFile;
-    std::function<void()> SaveDataFile;
-    std::function<void()> ExportFile;
-};
+using TFileEntries = files::TFileEntries;
 
 enum class TUIState { Idle, Starting, Running, Stopping, Closing };
 
@@ -206,7 +201,7 @@ private:
     std::array<QWidget*, 2> FInfoLines{};
     // Every run thread not yet deleted: the thread of a run that has just ended may still be
     // finishing when the next one starts.
-    std::vector<QPointer<iolink::TIOThread>> FThreads;
+    iolink::TRunThreads FThreads;
 };
 
 } // namespace m712r

@@ -6,7 +6,6 @@
 #include "texts.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -135,17 +134,8 @@ void TMainForm::FormClose()
 
 void TMainForm::WaitForThreads()
 {
-    FLink.Run.AppClosing = true;
-    // The run's calls into the window are served meanwhile: the meter's stop keeps the read-outs
-    // current, and the thread never blocks on a call nobody answers.
-    while (FLink.Run.Threads() != 0) {
-        QThread::msleep(ClosingPollMs);
-        QCoreApplication::processEvents();
-    }
-    // ThreadCount falls as a thread's last act; the thread object is still finishing then.
-    for (const QPointer<iolink::TIOThread>& thread : FThreads)
-        if (thread)
-            thread->wait();
+    // The run's calls into the window are served meanwhile: the meter's stop keeps the read-outs current.
+    FThreads.WaitAll(FLink.Run, [] { QThread::msleep(ClosingPollMs); });
 }
 
 } // namespace m712r

@@ -60,20 +60,13 @@ void TMainForm::StartTest()
 
 void TMainForm::StartThread()
 {
-    iolink::TRunSetup setup;
-    setup.Values = &FLink.Run;
-    setup.Receiver = this;
-    setup.Observer = this;
-    setup.Endpoint = FSeams.Endpoint;
+    const iolink::TRunSetup setup = iolink::WindowRunSetup(FLink.Run, this, FSeams.Endpoint);
     if (FSeams.StartRun) {
         FSeams.StartRun(setup, FLink.Meter);
         return;
     }
     // The thread frees itself when its run is over; the run values keep a guarded handle to it.
-    auto* thread = new iolink::TMeterThread(setup, FLink.Meter);
-    std::erase_if(FThreads, [](const QPointer<iolink::TIOThread>& t) { return t.isNull(); });
-    FThreads.emplace_back(thread);
-    thread->StartRun();
+    FThreads.Start(new iolink::TMeterThread(setup, FLink.Meter));
 }
 
 void TMainForm::EndTest()

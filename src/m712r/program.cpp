@@ -1,7 +1,9 @@
 #include "program.h"
 
 #include "datafile.h"
+#include "files/fileentries.h"
 #include "report.h"
+#include "shell/programparts.h"
 
 namespace m712r {
 
@@ -9,29 +11,10 @@ TProgram::TProgram(TFormSeams seams) : FSeams(std::move(seams)) {}
 
 shell::TProgramParts TProgram::Parts()
 {
-    shell::TProgramParts parts;
-    parts.createLinkValues = [this]() -> std::shared_ptr<void> {
-        auto link = std::make_shared<TLinkValues>();
-        FLink = link;
-        return link;
-    };
-    parts.createMainWindow = [this]() -> std::unique_ptr<QWidget> {
-        const std::shared_ptr<TLinkValues> link = FLink.lock();
-        if (!link)
-            return nullptr;
-        auto form = std::make_unique<TMainForm>(Data, *link, FSeams);
-        FMainForm = form.get();
-        return form;
-    };
-    parts.createFileForm = [this]() -> std::unique_ptr<QObject> {
-        auto fileForm = std::make_unique<files::TFileForm>(FileCommands());
-        FFileForm = fileForm.get();
-        if (FMainForm) {
-            fileForm->SetDialogParent(FMainForm);
-            FMainForm->SetFileEntries(FileEntries());
-        }
-        return fileForm;
-    };
+    shell::TProgramParts parts = shell::LinkedWindowParts(FLink, FMainForm, [this](TLinkValues& link) {
+        return std::make_unique<TMainForm>(Data, link, FSeams);
+    });
+    parts.createFileForm = [this] { return files::CreateFileForm(FileCommands(), FMainForm.data(), FFileForm); };
     return parts;
 }
 
@@ -53,20 +36,6 @@ files::TFileCommands TProgram::FileCommands()
     };
     commands.SaveReport = [this](const QString& fileName) { SaveReport(Data.ResistanceTable, fileName); };
     return commands;
-}
-
-// The side menu's entries reach the file window for as long as it exists.
-TFileEntries TProgram::FileEntries() const
-{
-    const QPointer<files::TFileForm> form = FFileForm;
-    const auto call = [form](void (files::TFileForm::*command)()) {
-        return [form, command] {
-            if (form)
-                (form.data()->*command)();
-        };
-    };
-    return {call(&files::TFileForm::OpenDataFile), call(&files::TFileForm::SaveDataFile),
-            call(&files::TFileForm::ExportFile)};
 }
 
 } // namespace m712r

@@ -28,7 +28,6 @@ public:
 
 private:
     files::TFileCommands FileCommands();
-    TFileEntries FileEntries() const;
 
     TFormSeams FSeams;
     std::weak_ptr<TLinkValues> FLink;
