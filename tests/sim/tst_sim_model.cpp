@@ -1,9 +1,14 @@
-// The simulator's physical transformer held up against the program's own computations: the blocks it
-// builds go through M712's fillers and result texts, which must show the nameplate's figures.
+// The simulator's physical transformer held up against the programs' own computations: the blocks it
+// builds go through M712's fillers and result texts, which must show the nameplate's figures, and the
+// programs' real exports go through the simulator's export check.
+#include "exportcheck.h"
 #include "m712/fillers.h"
+#include "m712/report.h"
 #include "m712/tables.h"
+#include "m712r/report.h"
 #include "modelmeter.h"
 #include "modelset.h"
+#include "shell/numberformat.h"
 
 #include <QtTest>
 
@@ -56,6 +61,43 @@ QByteArray BlockAt(sim::TTransformerReadings& readings, const sim::TTestConfig& 
     for (int poll = 0; poll < 60; ++poll)
         level = readings.NextLevel(config, level, std::int16_t(target));
     return readings.Block(config, level);
+}
+
+// M712's results after a run of each test on a transformer: the low-voltage test on all three
+// windings, both nominal-voltage tests with the right measuring transformers, every tap.
+struct TRunSpoils
+{
+    int TapReadAtNext = 0;             // this tap's run measures the next tap
+    bool ReversedPhases = false;       // the supply runs A-C-B
+    bool ShortCircuitVtForgot = false; // the voltage transformer's ratio left at 1
+};
+
+m712::TResults MeasuredResults(const sim::TModelOptions& base, const TRunSpoils& spoils)
+{
+    m712::TResults results;
+    sim::TModelOptions options = base;
+    options.ReversedPhases = spoils.ReversedPhases;
+    sim::TTransformerReadings lowVoltage(options);
+    for (int w = 0; w < 3; ++w)
+        m712::ComputeLowVoltage(results.LowVoltageData,
+                                Decoded(BlockAt(lowVoltage, {1, 0, std::uint8_t(w), 0}, 16384)), w, 0);
+    for (const auto test : {sim::TNominalTest::NoLoad, sim::TNominalTest::ShortCircuit}) {
+        options.NominalTests = {test};
+        sim::TTransformerReadings readings(options);
+        auto ratios = sim::MeasuringTransformers(sim::TTransformer(options.Nameplate), test);
+        const bool shortCircuit = test == sim::TNominalTest::ShortCircuit;
+        if (shortCircuit && spoils.ShortCircuitVtForgot)
+            ratios.Voltage = 1;
+        m712::ApplyRatios(shortCircuit ? results.ShortCircuitData : results.NoLoadData,
+                          Decoded(BlockAt(readings, {2, 0, 0, 0}, -1)), float(ratios.Voltage),
+                          float(ratios.Current));
+    }
+    for (int tap = 1; tap <= 10; ++tap) {
+        options.Taps = {tap == spoils.TapReadAtNext ? tap + 1 : tap};
+        sim::TTransformerReadings readings(options);
+        m712::CopyRatioBlock(results.RatioData[tap - 1], Decoded(BlockAt(readings, {3, 0, 0, 0}, 8192)));
+    }
+    return results;
 }
 
 double Number(const QString& text)
@@ -253,6 +295,116 @@ private slots:
             QVERIFY(windings[i].SettleFactor > windings[i - 1].SettleFactor);
             QVERIFY(windings[i].StopDelayMs > windings[i - 1].StopDelayMs);
         }
+    }
+
+    // M712's real export of a transformer measured in every test: the check compares all 66 values,
+    // whichever decimal separator the system uses, and names what a faulty run got wrong.
+    void checkTransformerExport_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<int>("tapReadAtNext");
+        QTest::addColumn<bool>("reversedPhases");
+        QTest::addColumn<bool>("vtForgotten");
+        QTest::addColumn<QStringList>("wrong"); // what the check must find wrong
+        QTest::newRow("as measured, decimal comma") << "," << 0 << false << false << QStringList{};
+        QTest::newRow("as measured, decimal point") << "." << 0 << false << false << QStringList{};
+        QTest::newRow("tap 4 measured on tap 5")
+            << "," << 4 << false << false << QStringList{"ratio 4 AB", "ratio 4 BC", "ratio 4 CA"};
+        QTest::newRow("short circuit without the voltage transformer's ratio")
+            << "," << 0 << false << true << QStringList{"short-circuit-total"};
+        QStringList groups;
+        for (int tap = 1; tap <= 10; ++tap)
+            for (const char* pair : {"AB", "BC", "CA"})
+                groups << QStringLiteral("group %1 %2").arg(tap).arg(pair);
+        QTest::newRow("phases reversed") << "," << 0 << true << false << groups;
+    }
+
+    void checkTransformerExport()
+    {
+        QFETCH(QString, separator);
+        QFETCH(int, tapReadAtNext);
+        QFETCH(bool, reversedPhases);
+        QFETCH(bool, vtForgotten);
+        QFETCH(QStringList, wrong);
+        const sim::TModelOptions options = Model("630-dyn11");
+        m712::TResults results = MeasuredResults(options, {tapReadAtNext, reversedPhases, vtForgotten});
+        shell::SetSystemDecimalSeparator(separator[0]);
+        m712::PrepareExport(results);
+        const QByteArray csv = m712::ReportBytes(m712::ReportLines(results));
+        QCOMPARE(csv.contains("27" + separator.toLatin1() + "81"),
+                 true); // tap 1's ratio, as the system writes it
+        const sim::TExportCheck check = sim::CheckExport(sim::TTransformer(options.Nameplate), csv);
+        QStringList found;
+        for (const QString& line : check.Lines)
+            if (line.startsWith("WRONG "))
+                found << line.section(' ', 1, -3);
+        QCOMPARE(found, wrong);
+        QCOMPARE(check.Checked, 3 + 1 + 2 + 10 * 3 * 2);
+    }
+
+    // M712R's real export, one cell at a time: within 0.5 % or one unit of the last digit shown,
+    // ">2k" above 1999, and nothing at all where the winding has no terminal for the connection.
+    void checkResistanceExport_data()
+    {
+        QTest::addColumn<QString>("transformer");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<double>("factor"); // of the true value; 0: a value of 5 ohms
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("low-voltage AB") << "630-dyn11" << 0 << 0 << 1.0 << true;
+        QTest::newRow("milliohms: a unit of the last digit") << "630-dyn11" << 0 << 3 << 1.04 << true;
+        QTest::newRow("milliohms: two units off") << "630-dyn11" << 0 << 3 << 1.16 << false;
+        QTest::newRow("0.4 % high") << "630-dyn11" << 3 << 2 << 1.004 << true;
+        QTest::newRow("0.7 % high") << "630-dyn11" << 3 << 2 << 1.007 << false;
+        QTest::newRow("0.7 % low") << "630-dyn11" << 10 << 1 << 0.993 << false;
+        QTest::newRow("a phase of a delta") << "630-dyn11" << 1 << 3 << 0.0 << false;
+        QTest::newRow("above 1999 shows >2k") << "{kiloohms}" << 1 << 0 << 1.0 << true;
+        QTest::newRow("above 1999 shown as a number") << "{kiloohms}" << 1 << 0 << 0.85 << false;
+    }
+
+    void checkResistanceExport()
+    {
+        QFETCH(QString, transformer);
+        QFETCH(int, row);
+        QFETCH(int, channel);
+        QFETCH(double, factor);
+        QFETCH(bool, ok);
+        QString error;
+        const auto nameplate =
+            transformer == "{kiloohms}"
+                ? sim::ParseNameplate(
+                      PlateText("Dyn11").replace("high_resistance_ohm = 2", "high_resistance_ohm = 3000"),
+                      error)
+                : sim::LoadNameplate(transformer, error);
+        QVERIFY2(nameplate, qPrintable(error));
+        const sim::TTransformer t(*nameplate);
+        m712r::TResistanceTable table;
+        table.fill(m712r::NoValue);
+        const auto cell = t.Cell(row, channel);
+        table[m712r::EntryIndex(row, channel)] = float(cell && factor > 0 ? cell->Resistance * factor : 5.0);
+        shell::SetSystemDecimalSeparator(',');
+        const sim::TExportCheck check = sim::CheckExport(t, m712r::ReportBytes(m712r::ReportLines(table)));
+        QCOMPARE(check.Checked, 1);
+        QVERIFY2(check.Passed() == ok, qPrintable(check.Lines.join('\n')));
+    }
+
+    void checkComparesNothingInGarbage_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a data file") << QByteArray("712d5") + QByteArray(968, '\xff');
+        QTest::newRow("titles without values") << QByteArray("\xef\xbb\xbf;AB;BC;CA;AN;BN;CN\r\nНН;;;\r\n");
+        QTest::newRow("a ratio block of nonsense")
+            << QByteArray("Кт\r\n;AB (A)\r\nОтвод 99;1\r\nОтвод 1;1e5;-;1,2,3\r\n");
+    }
+
+    void checkComparesNothingInGarbage()
+    {
+        QFETCH(QByteArray, csv);
+        const sim::TExportCheck check =
+            sim::CheckExport(sim::TTransformer(Model("630-dyn11").Nameplate), csv);
+        QVERIFY(!check.Passed());
+        QCOMPARE(check.Wrong, check.Checked); // whatever looked like a value is not one
     }
 
     void nameplateFile_data()

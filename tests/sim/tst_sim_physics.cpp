@@ -339,6 +339,35 @@ private slots:
         QVERIFY2(sinceFirstStop.elapsed() >= delay, qPrintable(QString::number(sinceFirstStop.elapsed())));
     }
 
+    // The export check as an end-to-end test calls it: a line per value, and the exit code.
+    void checkExport_data()
+    {
+        QTest::addColumn<QByteArray>("csv"); // empty: no such file
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        const QByteArray head = "\xef\xbb\xbf;AB;BC;CA;AN;BN;CN\r\n";
+        QTest::newRow("right") << head + "НН;0,0023;;;0,0011;;\r\nВН отв. 1;1,577;;;;;\r\n"
+                               << 0 << "ok resistance 1 AB 1,577 1.57734198";
+        QTest::newRow("one wrong") << head + "НН;0,0023;;;;;\r\nВН отв. 1;1,6;;;;;\r\n"
+                                   << 1 << "WRONG resistance 1 AB 1,6 1.57734198";
+        QTest::newRow("nothing measured") << head + "НН;;;;;;\r\n" << 1 << "checked 0, wrong 0";
+        QTest::newRow("no such file") << QByteArray() << 2 << "";
+    }
+
+    void checkExport()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
+        const QString path = csv.isEmpty() ? FDir.filePath("missing.csv") : File("export.csv", csv);
+        QProcess sim;
+        sim.start(QStringLiteral(M712_SIM_PATH), {"--transformer", "630-dyn11", "--check-export", path});
+        QVERIFY(sim.waitForFinished(10000));
+        QCOMPARE(sim.exitCode(), exitCode);
+        const QStringList lines = QString::fromUtf8(sim.readAllStandardOutput()).split('\n');
+        QVERIFY2(line.isEmpty() || lines.contains(line), qPrintable(lines.join('\n')));
+    }
+
     void badArgumentsAreRefused_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -361,6 +390,8 @@ private slots:
         QTest::newRow("unknown test")
             << t + QStringList{"--nominal", "no-load,open-circuit"} << "Bad value for --nominal";
         QTest::newRow("negative seed") << t + QStringList{"--seed", "-1"} << "Bad value for --seed";
+        QTest::newRow("check without a file")
+            << t + QStringList{"--check-export", ""} << "Bad value for --check-export";
     }
 
     void badArgumentsAreRefused()

@@ -1,5 +1,6 @@
 // m712-sim: plays an instrument of M712 or M712R on UDP for tests, demos and new users.
 #include "device.h"
+#include "exportcheck.h"
 #include "options.h"
 #include "server.h"
 #include "termination.h"
@@ -7,6 +8,7 @@
 #include "truth.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -16,6 +18,18 @@ int Fail(const QString& message, int code)
 {
     std::fprintf(stderr, "m712-sim: %s\n", qPrintable(message));
     return code;
+}
+
+// Compares an export with the transformer; the exit code tells whether it matched.
+int CheckExportFile(const QString& fileName, const sim::TTransformer& transformer)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()), 2);
+    const sim::TExportCheck check = sim::CheckExport(transformer, file.read(1 << 20));
+    for (const QString& line : check.Lines)
+        std::printf("%s\n", qPrintable(line));
+    return check.Passed() ? 0 : 1;
 }
 
 } // namespace
@@ -38,6 +52,8 @@ int main(int argc, char* argv[])
         std::fputs(qPrintable(sim::TruthText(sim::TTransformer(options.Model->Nameplate))), stdout);
         return 0;
     }
+    if (!options.CheckExportFile.isEmpty())
+        return CheckExportFile(options.CheckExportFile, sim::TTransformer(options.Model->Nameplate));
     auto device = sim::CreateDevice(options);
     if (!device)
         return Fail(QStringLiteral("unknown device \"%1\" (known: test-set, meter)").arg(options.Device), 2);

@@ -50,6 +50,12 @@ struct TOptionSet
     QCommandLineOption PrintTruth{"print-truth",
                                   "Print the transformer's true values (ratio per tap, clock number, "
                                   "resistance per grid cell, losses) and exit."};
+    QCommandLineOption CheckExport{"check-export",
+                                   "Compare an export of M712 or M712R with the transformer's true values "
+                                   "(ratio 0.1 %, clock number exact, resistance 0.5 %, losses 1 %, or one "
+                                   "unit of the last digit shown), print a line per value and exit: 0 when "
+                                   "something was compared and all of it matched, 1 otherwise.",
+                                   "file"};
     QCommandLineOption Seed{"seed", "Seed of the measurement noise (default 712).", "N"};
     QCommandLineOption Taps{"taps",
                             "Taps (1..10) that successive ratio runs measure, in turn (default "
@@ -70,11 +76,11 @@ struct TOptionSet
 
     void AddTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({Bind,     Port,         Device,    Quiet,          Silent,
-                           Name,     SetupError,   BadLength, BadContent,     Late,
-                           Stale,    Drop,         StopNak,   LoseAfterPolls, StopDelay,
-                           Overload, VoltageFault, SelfStop,  Transformer,    PrintTruth,
-                           Seed,     Taps,         Nominal,   Rows,           ReversedPhases});
+        parser.addOptions({Bind,        Port,           Device,      Quiet,    Silent,       Name,
+                           SetupError,  BadLength,      BadContent,  Late,     Stale,        Drop,
+                           StopNak,     LoseAfterPolls, StopDelay,   Overload, VoltageFault, SelfStop,
+                           Transformer, PrintTruth,     CheckExport, Seed,     Taps,         Nominal,
+                           Rows,        ReversedPhases});
     }
 };
 
@@ -173,8 +179,8 @@ bool ReadNominalTests(const QString& text, QList<TNominalTest>& tests)
 // Fills the physical model; returns what is wrong, or an empty text.
 QString ReadModel(const QCommandLineParser& parser, const TOptionSet& o, std::optional<TModelOptions>& model)
 {
-    const QList<const QCommandLineOption*> modelOnly{&o.PrintTruth, &o.Seed, &o.Taps,
-                                                     &o.Nominal,    &o.Rows, &o.ReversedPhases};
+    const QList<const QCommandLineOption*> modelOnly{&o.PrintTruth, &o.CheckExport, &o.Seed,          &o.Taps,
+                                                     &o.Nominal,    &o.Rows,        &o.ReversedPhases};
     if (!parser.isSet(o.Transformer)) {
         for (const QCommandLineOption* option : modelOnly)
             if (parser.isSet(*option))
@@ -190,6 +196,8 @@ QString ReadModel(const QCommandLineParser& parser, const TOptionSet& o, std::op
     const auto bad = [](const QCommandLineOption& option) {
         return QStringLiteral("Bad value for --%1").arg(option.names().first());
     };
+    if (parser.isSet(o.CheckExport) && parser.value(o.CheckExport).isEmpty())
+        return bad(o.CheckExport);
     if (parser.isSet(o.Seed)) {
         bool ok = false;
         m.Seed = parser.value(o.Seed).toUInt(&ok);
@@ -260,6 +268,7 @@ TParseResult ParseOptions(const QStringList& arguments, TSimOptions& options, QS
     if (!text.isEmpty())
         return TParseResult::Error;
     options.PrintTruth = parser.isSet(o.PrintTruth);
+    options.CheckExportFile = parser.value(o.CheckExport);
     return TParseResult::Run;
 }
 

@@ -59,6 +59,7 @@ struct TSimOptions
     TFaults Faults;
     std::optional<TModelOptions> Model; // --transformer; without it the steady picture of old
     bool PrintTruth = false;
+    QString CheckExportFile; // compare this export with the transformer instead of playing
 };
 
 enum class TParseResult { Run, Help, Error };
