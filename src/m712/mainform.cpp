@@ -4,13 +4,13 @@
 #include "menuentry.h"
 #include "rectangle.h"
 #include "shell/placement.h"
+#include "shell/sidemenu.h"
 #include "strings.h"
 #include "widthrules.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -51,9 +51,6 @@ constexpr int InfoSeparatorInset = 6;
 constexpr double SmallStep = 0.2;
 constexpr double LargeStep = 2;
 // The side menu's shadow: black at 0.6 opacity, 3 pixels towards the lower right (45 degrees).
-constexpr double ShadowOpacity = 0.6;
-constexpr double ShadowDistance = 3;
-constexpr double ShadowBlur = 9;
 
 // Drop-down lists show their items 24 high.
 class TListItemDelegate : public QStyledItemDelegate
@@ -390,12 +387,7 @@ void TMainForm::CreateMenu()
     MenuLayout = Named(new QWidget(this), "MenuLayout");
     MenuRect = Named(new TRectangle(MenuLayout), "MenuRect");
     MenuRect->SetFill(look::Panel);
-    auto* shadow = new QGraphicsDropShadowEffect(MenuRect);
-    shadow->setColor(QColor(0, 0, 0, int(std::lround(255 * ShadowOpacity))));
-    const double offset = ShadowDistance * std::sqrt(0.5);
-    shadow->setOffset(offset, offset);
-    shadow->setBlurRadius(ShadowBlur);
-    MenuRect->setGraphicsEffect(shadow);
+    shell::CastPanelShadow(MenuRect);
 
     auto* scroll = new QScrollArea(MenuRect);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -5,6 +5,7 @@
 #include "report.h"
 #include "shell/dialogs.h"
 #include "shell/placement.h"
+#include "shell/sidemenu.h"
 #include "strings.h"
 
 #include <QCloseEvent>
@@ -25,16 +26,12 @@ void TMainForm::SetFileEntries(TFileEntries entries)
 
 void TMainForm::ShowMenu()
 {
-    MainLayout->setEnabled(false);
-    MenuRect->move(0, 0);
-    MenuLayout->show();
-    MenuLayout->raise();
+    shell::ShowSideMenu(MenuLayout, MenuRect, MainLayout);
 }
 
 void TMainForm::HideMenu()
 {
-    MenuLayout->hide();
-    MainLayout->setEnabled(true);
+    shell::HideSideMenu(MenuLayout, MainLayout);
 }
 
 bool TMainForm::MenuShown() const

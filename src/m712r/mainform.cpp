@@ -3,11 +3,11 @@
 #include "cellselection.h"
 #include "menubutton.h"
 #include "shell/placement.h"
+#include "shell/sidemenu.h"
 #include "texts.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,9 +40,6 @@ constexpr int GridFrameAllowance = 16;
 constexpr int MenuPanelWidth = 193;
 constexpr int MenuEntryHeight = 48;
 // The side menu's shadow: black at 0.6 opacity, 3 pixels towards the lower right (45 degrees).
-constexpr double ShadowOpacity = 0.6;
-constexpr double ShadowDistance = 3;
-constexpr double ShadowBlur = 9;
 
 const QColor PanelColor = QColor::fromRgb(0xFFFFFF);
 const QColor LineColor = QColor::fromRgb(0xE0E0E0);
@@ -302,12 +299,7 @@ void TMainForm::CreateMenu()
 {
     MenuLayout = Named(new QWidget(this), "MenuLayout");
     MenuRect = Named(Filled(MenuLayout, PanelColor), "MenuRect");
-    auto* shadow = new QGraphicsDropShadowEffect(MenuRect);
-    shadow->setColor(QColor(0, 0, 0, int(std::lround(255 * ShadowOpacity))));
-    const double offset = ShadowDistance * std::sqrt(0.5);
-    shadow->setOffset(offset, offset);
-    shadow->setBlurRadius(ShadowBlur);
-    MenuRect->setGraphicsEffect(shadow);
+    shell::CastPanelShadow(MenuRect);
     int top = 0;
     const std::array<QAction*, 4> actions{AFileOpen, AFileSave, AExport, AClearData};
     for (std::size_t i = 0; i < actions.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "shell/dialogs.h"
 #include "shell/placement.h"
+#include "shell/sidemenu.h"
 #include "texts.h"
 
 #include <QCloseEvent>
@@ -24,16 +25,12 @@ void TMainForm::SetFileEntries(TFileEntries entries)
 
 void TMainForm::ShowMenu()
 {
-    MainLayout->setEnabled(false);
-    MenuRect->move(0, 0);
-    MenuLayout->show();
-    MenuLayout->raise();
+    shell::ShowSideMenu(MenuLayout, MenuRect, MainLayout);
 }
 
 void TMainForm::HideMenu()
 {
-    MenuLayout->hide();
-    MainLayout->setEnabled(true);
+    shell::HideSideMenu(MenuLayout, MainLayout);
     // Disabled under the menu, the grid lost the keyboard; the arrow keys pick cells again.
     if (!RGrid->hasFocus())
         RGrid->setFocus();
