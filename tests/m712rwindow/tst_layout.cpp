@@ -2,6 +2,8 @@
 // side menu.
 #include "windowfixture.h"
 
+#include "support/gridtexts.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
@@ -14,27 +16,6 @@ using namespace m712r;
 using namespace testing;
 
 namespace {
-
-QStringList Row(const QTableWidget* grid, int row)
-{
-    QStringList texts;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        texts << grid->item(row, c)->text();
-    return texts;
-}
-
-QStringList Column(const QTableWidget* grid, int column)
-{
-    QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        texts << grid->item(r, column)->text();
-    return texts;
-}
-
-int RightEdge(const QWidget* widget)
-{
-    return widget->x() + widget->width();
-}
 
 QPoint CellCentre(const QTableWidget* grid, int row, int column)
 {

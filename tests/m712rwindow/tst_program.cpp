@@ -2,6 +2,8 @@
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
+#include "support/programsession.h"
+
 #include "files/fileform.h"
 #include "m712r/datafile.h"
 #include "m712r/program.h"
@@ -25,45 +27,10 @@ using namespace testing;
 
 namespace {
 
-// Sleep prevention that leaves the desktop alone.
-class TQuietCritical final : public shell::TSystemCritical
-{
-protected:
-    void ApplyCritical(bool) override {}
-};
-
-// Picks the paths queued, one per dialog; an empty entry cancels the dialog.
-struct TChooser
-{
-    std::deque<std::optional<QString>> Paths;
-    QStringList Seen; // title and default suffix of every dialog shown
-
-    files::TFileDialogRunner Runner()
-    {
-        return [this](QFileDialog& dialog) -> std::optional<QString> {
-            Seen << dialog.windowTitle() + " " + dialog.defaultSuffix() + " " +
-                        dialog.nameFilters().join(';');
-            if (Paths.empty())
-                return std::nullopt;
-            auto path = Paths.front();
-            Paths.pop_front();
-            return path;
-        };
-    }
-};
-
 // Runs the program's start-up sequence with `drive` in place of the event loop.
 void RunProgram(TProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
 {
-    shell::TSessionSeams seams;
-    seams.createSystemCritical = [] { return std::make_unique<TQuietCritical>(); };
-    seams.runEventLoop = [&program, &drive](QWidget& window) {
-        if (program.MainForm() == &window && program.FileForm())
-            drive(*program.MainForm(), *program.FileForm());
-        window.close();
-        return 0;
-    };
-    shell::RunSession(QStringLiteral("M712R"), program.Parts(), seams);
+    RunProgramSession(QStringLiteral("M712R"), program, drive);
 }
 
 void Entry(TMainForm& form, int i)

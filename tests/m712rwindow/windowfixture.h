@@ -5,8 +5,8 @@
 // test can call back with any reading.
 #include "m712r/mainform.h"
 #include "shell/dialogs.h"
+#include "support/windowwaits.h"
 
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -64,12 +64,7 @@ struct TWindowFixture
     }
 
     // Shown and active, so that function keys reach the window's actions.
-    bool Show()
-    {
-        Form->show();
-        Form->activateWindow();
-        return QTest::qWaitForWindowActive(Form.get());
-    }
+    bool Show() { return ShowActive(*Form); }
 
     bool WaitState(m712r::TUIState state, int timeoutMs = 20000)
     {
@@ -78,10 +73,7 @@ struct TWindowFixture
 
     static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!done() && !deadline.hasExpired())
-            QTest::qWait(5);
-        return done();
+        return WaitUntil(done, timeoutMs);
     }
 
     QString Cell(int row, int column) const { return Form->RGrid->item(row, column)->text(); }

@@ -1,6 +1,8 @@
 // The test window as built: texts, lists, grids, pages, width rules and the side menu.
 #include "windowfixture.h"
 
+#include "support/gridtexts.h"
+
 #include "m712/menuentry.h"
 #include "m712/rectangle.h"
 #include "m712/strings.h"
@@ -28,27 +30,6 @@ QStringList Items(const QComboBox* list)
     for (int i = 0; i < list->count(); ++i)
         items << list->itemText(i);
     return items;
-}
-
-QStringList Row(const QTableWidget* grid, int row)
-{
-    QStringList texts;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        texts << grid->item(row, c)->text();
-    return texts;
-}
-
-QStringList Column(const QTableWidget* grid, int column)
-{
-    QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        texts << grid->item(r, column)->text();
-    return texts;
-}
-
-int RightEdge(const QWidget* widget)
-{
-    return widget->geometry().x() + widget->geometry().width();
 }
 
 } // namespace

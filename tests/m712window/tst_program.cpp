@@ -2,6 +2,8 @@
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
+#include "support/programsession.h"
+
 #include "files/fileform.h"
 #include "m712/datafile.h"
 #include "m712/menuentry.h"
@@ -28,44 +30,10 @@ using namespace testing;
 
 namespace {
 
-// Sleep prevention that leaves the desktop alone.
-class TQuietCritical final : public shell::TSystemCritical
-{
-protected:
-    void ApplyCritical(bool) override {}
-};
-
-// Picks the paths queued, one per dialog; an empty entry cancels the dialog.
-struct TChooser
-{
-    std::deque<std::optional<QString>> Paths;
-    QStringList Titles;
-
-    files::TFileDialogRunner Runner()
-    {
-        return [this](QFileDialog& dialog) -> std::optional<QString> {
-            Titles << dialog.windowTitle();
-            if (Paths.empty())
-                return std::nullopt;
-            auto path = Paths.front();
-            Paths.pop_front();
-            return path;
-        };
-    }
-};
-
 // Runs the program's start-up sequence with `drive` in place of the event loop.
 int RunProgram(TProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
 {
-    shell::TSessionSeams seams;
-    seams.createSystemCritical = [] { return std::make_unique<TQuietCritical>(); };
-    seams.runEventLoop = [&program, &drive](QWidget& window) {
-        if (program.MainForm() == &window && program.FileForm())
-            drive(*program.MainForm(), *program.FileForm());
-        window.close();
-        return 0;
-    };
-    return shell::RunSession(QStringLiteral("M712"), program.Parts(), seams);
+    return RunProgramSession(QStringLiteral("M712"), program, drive);
 }
 
 QString VoltageCell(const TMainForm& form)

@@ -4,8 +4,8 @@
 // dialogs answered without a screen.
 #include "m712/mainform.h"
 #include "shell/dialogs.h"
+#include "support/windowwaits.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 
@@ -60,29 +60,18 @@ struct TWindowFixture
     }
 
     // Shown and active, so that function keys reach the window's actions.
-    bool Show()
-    {
-        Form->show();
-        Form->activateWindow();
-        return QTest::qWaitForWindowActive(Form.get());
-    }
+    bool Show() { return ShowActive(*Form); }
 
     bool WaitState(m712::TUIState state, int timeoutMs = 20000)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (Form->UIState() != state && !deadline.hasExpired())
-            QTest::qWait(5);
-        return Form->UIState() == state;
+        return WaitUntil([&] { return Form->UIState() == state; }, timeoutMs);
     }
 
     // Moves the refresh clock past the throttle and lets the next poll refresh the display.
     bool WaitRefresh(const std::function<bool()>& shown, int timeoutMs = 10000)
     {
         Clock.Now += 1000;
-        QDeadlineTimer deadline(timeoutMs);
-        while (!shown() && !deadline.hasExpired())
-            QTest::qWait(5);
-        return shown();
+        return WaitUntil(shown, timeoutMs);
     }
 
     qint16 TargetLevel()
