@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QTableWidget>
 
+#include "../common/widgetbench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -19,19 +21,6 @@ public:
     std::uint32_t Now = 1000;
     std::uint32_t Tick() override { return Now; }
     void Sleep(std::uint32_t) override {}
-};
-
-// Counts the paints of one widget.
-class TPaintCounter : public QObject
-{
-public:
-    int Paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
 };
 
 void PutF32(std::array<std::uint8_t, 74>& block, std::size_t at, float value)
@@ -93,14 +82,7 @@ BENCHMARK(OnDataRefresh)->Unit(benchmark::kMicrosecond);
 void OnDataRefreshAndPaint(benchmark::State& state)
 {
     TRefreshBench bench;
-    TPaintCounter counter;
-    bench.Form.KTGrid->viewport()->installEventFilter(&counter);
-    int n = 0;
-    for (auto _ : state) {
-        bench.Refresh(++n);
-        QCoreApplication::processEvents();
-    }
-    state.counters["paints"] = double(counter.Paints) / double(n);
+    benchcommon::RefreshAndPaint(state, bench.Form.KTGrid->viewport(), [&bench](int n) { bench.Refresh(n); });
 }
 BENCHMARK(OnDataRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
@@ -108,11 +90,5 @@ BENCHMARK(OnDataRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchcommon::RunWidgetBenchmarks(argc, argv);
 }

@@ -1,33 +1,24 @@
 // Start-up of M712 to its first painted window next to an empty Qt window and a window with one
 // label measured the same way, all under the offscreen platform, each the median of several launches.
 //   bench_app_startup [launches]
+#include "../common/launch.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
+using benchcommon::Median;
+
 double Launch(const QString& kind, const QProcessEnvironment& environment)
 {
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    const long long spawn = std::chrono::steady_clock::now().time_since_epoch().count();
-    probe.start(QStringLiteral(M712_PROBE_PATH), {kind, QString::number(spawn)});
-    if (!probe.waitForFinished(30000))
-        return -1;
-    return probe.readAllStandardOutput().trimmed().toDouble();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return benchcommon::LaunchProbe(QStringLiteral(M712_PROBE_PATH), {kind}, environment);
 }
 
 } // namespace
@@ -35,12 +26,9 @@ double Median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int launches = benchcommon::Launches(argc, argv, 15);
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    const QProcessEnvironment environment = benchcommon::ProbeEnvironment(home);
     std::vector<double> empty;
     std::vector<double> label;
     std::vector<double> m712;

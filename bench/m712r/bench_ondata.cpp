@@ -7,22 +7,11 @@
 #include <QApplication>
 #include <QTableWidget>
 
+#include "../common/widgetbench.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Counts the paints of one widget.
-class TPaintCounter : public QObject
-{
-public:
-    int Paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 // A window measuring the low-voltage AB cell, with the run's callbacks made here instead of by a
 // thread.
@@ -68,14 +57,7 @@ BENCHMARK(OnDataRefresh)->Unit(benchmark::kMicrosecond);
 void OnDataRefreshAndPaint(benchmark::State& state)
 {
     TRefreshBench bench;
-    TPaintCounter counter;
-    bench.Form.RGrid->viewport()->installEventFilter(&counter);
-    int n = 0;
-    for (auto _ : state) {
-        bench.Refresh(++n);
-        QCoreApplication::processEvents();
-    }
-    state.counters["paints"] = double(counter.Paints) / double(n);
+    benchcommon::RefreshAndPaint(state, bench.Form.RGrid->viewport(), [&bench](int n) { bench.Refresh(n); });
 }
 BENCHMARK(OnDataRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
@@ -99,11 +81,5 @@ BENCHMARK(ShowWholeTableAndPaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchcommon::RunWidgetBenchmarks(argc, argv);
 }

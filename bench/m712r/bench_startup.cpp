@@ -2,13 +2,14 @@
 // label measured the same way (M712's probe), all under the offscreen platform, each the median of
 // several launches:
 //   bench_m712r_startup [launches]
+#include "../common/launch.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -24,13 +25,7 @@ struct TProbe
 
 double Launch(const TProbe& probe, const QProcessEnvironment& environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    const long long spawn = std::chrono::steady_clock::now().time_since_epoch().count();
-    process.start(probe.Program, probe.Arguments + QStringList{QString::number(spawn)});
-    if (!process.waitForFinished(30000))
-        return -1;
-    return process.readAllStandardOutput().trimmed().toDouble();
+    return benchcommon::LaunchProbe(probe.Program, probe.Arguments, environment);
 }
 
 } // namespace
@@ -38,12 +33,9 @@ double Launch(const TProbe& probe, const QProcessEnvironment& environment)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int launches = benchcommon::Launches(argc, argv, 15);
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    const QProcessEnvironment environment = benchcommon::ProbeEnvironment(home);
     const std::vector<TProbe> probes{
         {"empty Qt window", QStringLiteral(M712_EMPTY_PROBE_PATH), {QStringLiteral("empty")}},
         {"window, 1 label", QStringLiteral(M712_EMPTY_PROBE_PATH), {QStringLiteral("label")}},
@@ -56,10 +48,8 @@ int main(int argc, char** argv)
         for (const TProbe& probe : probes)
             times[probe.Label].push_back(Launch(probe, environment));
     std::map<const char*, double> median;
-    for (auto& [label, values] : times) {
-        std::sort(values.begin(), values.end());
-        median[label] = values[values.size() / 2];
-    }
+    for (const auto& [label, values] : times)
+        median[label] = benchcommon::Median(values);
     std::printf("start-up to the first painted window, median of %d launches (offscreen)\n", launches);
     for (const TProbe& probe : probes)
         std::printf("  %-16s %8.1f ms\n", probe.Label, median[probe.Label]);
