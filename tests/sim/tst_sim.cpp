@@ -159,6 +159,32 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint32>(reply.constData() + 8) & 1u, 0u); // no reading at zero
     }
 
+    // For figures such as the poll period the simulator sees: each line ends with the time of its event,
+    // on the clock a test driver reads too.
+    void timestamps()
+    {
+        QProcess sim;
+        sim.start(QStringLiteral(M712_SIM_PATH), {"--bind", "127.0.0.1", "--port", "0", "--timestamps"});
+        QVERIFY(sim.waitForReadyRead(10000));
+        const quint16 port = QString::fromLatin1(sim.readLine()).section(' ', 2, 2).trimmed().toUShort();
+        QVERIFY(port != 0);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        TClient client(port);
+        client.Send("I");
+        client.Receive(1);
+        QTRY_VERIFY(sim.peek(4096).count('\n') >= 2); // the RX and TX lines
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        for (const char* kind : {"RX", "TX"}) {
+            const QStringList words = QString::fromLatin1(sim.readLine()).trimmed().split(' ');
+            QCOMPARE(words.first(), QString::fromLatin1(kind));
+            QVERIFY2(words.last().startsWith('@'), qPrintable(words.join(' ')));
+            const qint64 at = words.last().mid(1).toLongLong();
+            QVERIFY(at >= before && at <= after);
+        }
+        sim.kill();
+        sim.waitForFinished();
+    }
+
     void badInputIsIgnored()
     {
         TSimProcess sim;

@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     if (!device)
         return Fail(QStringLiteral("unknown device \"%1\" (known: test-set, meter)").arg(options.Device), 2);
     sim::QuitOnTermination(app); // before LISTENING, so that a client seeing it may signal at once
-    sim::TSimServer server(std::move(device), options.Faults, options.Quiet);
+    sim::TSimServer server(std::move(device), options);
     QString error;
     if (!server.Listen(options.Bind, options.Port, error))
         return Fail(QStringLiteral("cannot listen on %1 port %2: %3")

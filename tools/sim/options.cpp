@@ -18,6 +18,9 @@ struct TOptionSet
     QCommandLineOption Port{"port", "UDP port (default 9700; 0 picks a free one).", "port"};
     QCommandLineOption Device{"device", "Instrument to play: test-set (default) or meter.", "kind"};
     QCommandLineOption Quiet{"quiet", "Print no RX/TX lines."};
+    QCommandLineOption Timestamps{"timestamps",
+                                  "End every RX and TX line with \" @\" and the time in milliseconds since "
+                                  "the Unix epoch."};
     QCommandLineOption Silent{"silent", "Never answer."};
     QCommandLineOption Name{"name", "Identify with this name.", "text"};
     QCommandLineOption SetupError{"setup-error", "Configure reply reports a settings error."};
@@ -76,11 +79,11 @@ struct TOptionSet
 
     void AddTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({Bind,        Port,           Device,      Quiet,    Silent,       Name,
-                           SetupError,  BadLength,      BadContent,  Late,     Stale,        Drop,
-                           StopNak,     LoseAfterPolls, StopDelay,   Overload, VoltageFault, SelfStop,
-                           Transformer, PrintTruth,     CheckExport, Seed,     Taps,         Nominal,
-                           Rows,        ReversedPhases});
+        parser.addOptions({Bind,     Port,        Device,         Quiet,       Timestamps, Silent,
+                           Name,     SetupError,  BadLength,      BadContent,  Late,       Stale,
+                           Drop,     StopNak,     LoseAfterPolls, StopDelay,   Overload,   VoltageFault,
+                           SelfStop, Transformer, PrintTruth,     CheckExport, Seed,       Taps,
+                           Nominal,  Rows,        ReversedPhases});
     }
 };
 
@@ -258,6 +261,7 @@ TParseResult ParseOptions(const QStringList& arguments, TSimOptions& options, QS
     if (parser.isSet(o.Device))
         options.Device = parser.value(o.Device);
     options.Quiet = parser.isSet(o.Quiet);
+    options.Timestamps = parser.isSet(o.Timestamps);
     if (bad.isEmpty())
         bad = ReadFaults(parser, o, options.Faults);
     if (!bad.isEmpty()) {

@@ -55,7 +55,8 @@ struct TSimOptions
     QHostAddress Bind{QStringLiteral("192.168.11.1")};
     quint16 Port = 9700;
     QString Device = QStringLiteral("test-set");
-    bool Quiet = false; // no RX/TX lines
+    bool Quiet = false;      // no RX/TX lines
+    bool Timestamps = false; // RX/TX lines end with " @<milliseconds since the epoch>"
     TFaults Faults;
     std::optional<TModelOptions> Model; // --transformer; without it the steady picture of old
     bool PrintTruth = false;

@@ -2,6 +2,7 @@
 
 #include "wire.h"
 
+#include <QDateTime>
 #include <QNetworkDatagram>
 #include <QTimer>
 
@@ -33,8 +34,9 @@ QByteArray WithWrongLength(QByteArray reply)
     return reply;
 }
 
-TSimServer::TSimServer(std::unique_ptr<TDevice> device, const TFaults& faults, bool quiet, QObject* parent)
-    : QObject(parent), FSocket(this), FDevice(std::move(device)), FFaults(faults), FQuiet(quiet)
+TSimServer::TSimServer(std::unique_ptr<TDevice> device, const TSimOptions& options, QObject* parent)
+    : QObject(parent), FSocket(this), FDevice(std::move(device)), FFaults(options.Faults),
+      FQuiet(options.Quiet), FTimestamps(options.Timestamps)
 {
     connect(&FSocket, &QUdpSocket::readyRead, this, &TSimServer::ReadPending);
 }
@@ -57,10 +59,8 @@ void TSimServer::ReadPending()
         if (!datagram.isValid())
             break;
         const QByteArray request = datagram.data();
-        if (!FQuiet) {
-            const QByteArray hex = request.toHex();
-            PrintLine("RX " + QByteArray::number(datagram.senderPort()) + (hex.isEmpty() ? "" : " " + hex));
-        }
+        const QByteArray hex = request.toHex();
+        Log("RX " + QByteArray::number(datagram.senderPort()) + (hex.isEmpty() ? "" : " " + hex));
         Respond(request, datagram.senderAddress(), quint16(datagram.senderPort()));
     }
 }
@@ -112,8 +112,15 @@ void TSimServer::Deliver(const QByteArray& reply, const QHostAddress& to, quint1
 void TSimServer::Send(const QByteArray& reply, const QHostAddress& to, quint16 port)
 {
     FSocket.writeDatagram(reply, to, port);
-    if (!FQuiet)
-        PrintLine("TX " + reply.toHex());
+    Log("TX " + reply.toHex());
+}
+
+void TSimServer::Log(const QByteArray& line)
+{
+    if (FQuiet)
+        return;
+    // Milliseconds since the epoch, comparable with the times a test driver notes for its key presses.
+    PrintLine(FTimestamps ? line + " @" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) : line);
 }
 
 } // namespace sim

@@ -17,7 +17,7 @@ class TSimServer : public QObject
     Q_OBJECT
 
 public:
-    TSimServer(std::unique_ptr<TDevice> device, const TFaults& faults, bool quiet, QObject* parent = nullptr);
+    TSimServer(std::unique_ptr<TDevice> device, const TSimOptions& options, QObject* parent = nullptr);
 
     // Binds the socket and prints "LISTENING <address> <port>"; on failure error says why.
     bool Listen(const QHostAddress& address, quint16 port, QString& error);
@@ -28,11 +28,13 @@ private:
     bool TakeLate(char command);
     void Deliver(const QByteArray& reply, const QHostAddress& to, quint16 port);
     void Send(const QByteArray& reply, const QHostAddress& to, quint16 port);
+    void Log(const QByteArray& line);
 
     QUdpSocket FSocket;
     std::unique_ptr<TDevice> FDevice;
     TFaults FFaults;
     bool FQuiet;
+    bool FTimestamps;
     int FPollReplies = 0;
 };
 
