@@ -5,6 +5,7 @@
 #include "rectangle.h"
 #include "shell/placement.h"
 #include "shell/sidemenu.h"
+#include "shell/widgets.h"
 #include "strings.h"
 #include "widthrules.h"
 
@@ -63,11 +64,9 @@ public:
     }
 };
 
-template <class T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using shell::Named;
+using shell::NewLabel;
+using shell::SetFontPixels;
 
 void AddWithMargins(QBoxLayout* layout, QWidget* widget, QMargins margins, int stretch = 0)
 {
@@ -132,20 +131,6 @@ QToolButton* NewButton(QWidget* parent, const char* name, QAction* action, int f
         button->setFont(font);
     }
     return button;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment = Qt::AlignCenter)
-{
-    auto* label = Named(new QLabel(parent), name);
-    label->setAlignment(alignment);
-    return label;
-}
-
-void SetFontPixels(QWidget* widget, int pixels)
-{
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    widget->setFont(font);
 }
 
 void SetGridTexts(QTableWidget* grid, const QStringList& titles, const QStringList& captions)
@@ -261,24 +246,12 @@ void TMainForm::CreateActions()
 void TMainForm::CreateTitleBar()
 {
     ToolBar1 = Named(new QWidget(this), "ToolBar1");
-    ToolBar1->setFixedHeight(TitleBarHeight);
     TitleRect = Named(new TRectangle(ToolBar1), "TitleRect");
-    ColumnOf(ToolBar1)->addWidget(TitleRect);
-    auto* row = new QHBoxLayout(TitleRect);
-    row->setContentsMargins(0, 0, ActionMargin, 0);
-    row->setSpacing(0);
-    MenuButton = Named(new QToolButton(TitleRect), "MenuButton");
-    MenuButton->setFixedSize(TitleBarHeight, TitleBarHeight);
-    MenuButton->setIcon(look::DrawerIcon());
-    MenuButton->setIconSize({24, 24});
-    MenuButton->setAutoRaise(true);
-    MenuButton->setFocusPolicy(Qt::NoFocus);
-    TitleLabel = NewLabel(TitleRect, "TitleLabel");
-    SetFontPixels(TitleLabel, 14);
-    AboutLabel = NewLabel(TitleRect, "AboutLabel", Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(MenuButton);
-    row->addWidget(TitleLabel, 1);
-    row->addWidget(AboutLabel);
+    const shell::TTitleRow title =
+        shell::CreateTitleRow(ToolBar1, TitleRect, TitleBarHeight, ActionMargin, look::DrawerIcon());
+    MenuButton = title.MenuButton;
+    TitleLabel = title.TitleLabel;
+    AboutLabel = title.AboutLabel;
 }
 
 void TMainForm::CreatePages()

@@ -4,6 +4,7 @@
 #include "menubutton.h"
 #include "shell/placement.h"
 #include "shell/sidemenu.h"
+#include "shell/widgets.h"
 #include "texts.h"
 
 #include <QAction>
@@ -47,11 +48,9 @@ const QColor GapLineColor = QColor::fromRgb(0xC0C0C0);
 const QColor TitleCellColor = QColor::fromRgb(0xF2F2F2);
 const QColor DrawerInk = QColor::fromRgb(0x404040);
 
-template <class T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using shell::Named;
+using shell::NewLabel;
+using shell::SetFontPixels;
 
 // A plain widget filled with `color`; a transparent colour leaves it unfilled.
 void Paint(QWidget* widget, const QColor& color)
@@ -67,20 +66,6 @@ QWidget* Filled(QWidget* parent, const QColor& color)
     auto* widget = new QWidget(parent);
     Paint(widget, color);
     return widget;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment = Qt::AlignCenter)
-{
-    auto* label = Named(new QLabel(parent), name);
-    label->setAlignment(alignment);
-    return label;
-}
-
-void SetFontPixels(QWidget* widget, int pixels)
-{
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    widget->setFont(font);
 }
 
 // Three bars, the usual sign of a drawer.
@@ -202,26 +187,12 @@ void TMainForm::CreateActions()
 void TMainForm::CreateTitleBar()
 {
     ToolBar1 = Named(new QWidget(this), "ToolBar1");
-    ToolBar1->setFixedHeight(TitleBarHeight);
-    auto* bar = new QVBoxLayout(ToolBar1);
-    bar->setContentsMargins(0, 0, 0, 0);
     TitleRect = Named(new QWidget(ToolBar1), "TitleRect");
-    bar->addWidget(TitleRect);
-    auto* row = new QHBoxLayout(TitleRect);
-    row->setContentsMargins(0, 0, ButtonMargin, 0);
-    row->setSpacing(0);
-    MenuButton = Named(new QToolButton(TitleRect), "MenuButton");
-    MenuButton->setFixedSize(TitleBarHeight, TitleBarHeight);
-    MenuButton->setIcon(DrawerIcon());
-    MenuButton->setIconSize({24, 24});
-    MenuButton->setAutoRaise(true);
-    MenuButton->setFocusPolicy(Qt::NoFocus);
-    TitleLabel = NewLabel(TitleRect, "TitleLabel");
-    SetFontPixels(TitleLabel, 14);
-    AboutLabel = NewLabel(TitleRect, "AboutLabel", Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(MenuButton);
-    row->addWidget(TitleLabel, 1);
-    row->addWidget(AboutLabel);
+    const shell::TTitleRow title =
+        shell::CreateTitleRow(ToolBar1, TitleRect, TitleBarHeight, ButtonMargin, DrawerIcon());
+    MenuButton = title.MenuButton;
+    TitleLabel = title.TitleLabel;
+    AboutLabel = title.AboutLabel;
 }
 
 void TMainForm::CreatePages()
