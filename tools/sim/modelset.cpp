@@ -63,8 +63,8 @@ std::uint32_t NoReading(std::uint8_t mode)
     return status;
 }
 
-// The modes in which the window does not regulate the source: an external source supplies the
-// winding, and the operator has switched it on.
+// Nobody turns the internal source's knob in these modes: an external source, switched on by the
+// operator, supplies the winding.
 bool ExternalSource(const TTestConfig& config)
 {
     if (config[0] == RatioMode)

@@ -32,7 +32,7 @@ double ShuntOhms(std::uint8_t scheme);
 class TTransformerReadings final : public TReadings
 {
 public:
-    TTransformerReadings(const TModelOptions& options);
+    explicit TTransformerReadings(const TModelOptions& options);
 
     void BeginRun(const TTestConfig& config) override;
     int NextLevel(const TTestConfig& config, int level, std::int16_t target) override;

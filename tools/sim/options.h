@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nameplate.h"
+#include "transformer.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -30,9 +30,6 @@ struct TFaults
     std::optional<int> StopDelayMs;            // state 4 for this long after the first stop, then 5
     std::optional<std::uint8_t> SelfStopFlags; // stops itself instead of measuring, with these flags
 };
-
-// The two tests the test set's mode code 2 stands for; only the wiring tells them apart.
-enum class TNominalTest { NoLoad, ShortCircuit };
 
 // The physical model: a transformer and how the operator wires it up from run to run. Neither
 // instrument is told the tap or the winding, so each new run (the first start after a configure)

@@ -4,7 +4,6 @@
 // sees them between terminals, and what the windings draw when the test set excites them. Values are
 // the true ones; the instruments add their own noise.
 #include "nameplate.h"
-#include "options.h"
 
 #include <array>
 #include <optional>
@@ -25,6 +24,9 @@ struct TThreePhaseReading
     TTriple Current{};      // A
     TTriple Power{};        // W
 };
+
+// The two tests the test set's mode code 2 stands for; only the wiring tells them apart.
+enum class TNominalTest { NoLoad, ShortCircuit };
 
 // One connection of the resistance meter: what the meter finds between two terminals.
 struct TCellWinding
