@@ -186,8 +186,8 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
 TMainForm::~TMainForm()
 {
     // Never leave a run calling into a window that is gone.
-    if (!FClosed) {
-        FClosing = true;
+    if (!FClose.Closed()) {
+        FClose.Begin();
         WaitForThreads();
     }
 }

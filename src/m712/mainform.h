@@ -7,6 +7,7 @@
 #include "link/runthreads.h"
 #include "link/runvalues.h"
 #include "link/testset.h"
+#include "shell/waitingclose.h"
 #include "results.h"
 
 #include <QColor>
@@ -244,9 +245,8 @@ private:
     std::uint32_t FLastRefreshTick = 0;
     double FDeviceBarWidth = 0;
     double FTargetBarWidth = 0;
-    // Set once closing begins: callbacks already on their way are ignored from then on.
-    bool FClosing = false;
-    bool FClosed = false;
+    // Once closing has begun, callbacks already on their way are ignored.
+    shell::TWaitingClose FClose;
     std::array<TRectangle*, 4> FInfoSeparators{};
     std::array<TRectangle*, 2> FEditUnderlays{};
     // Every run thread not yet deleted: a thread of an earlier run may still be finishing when

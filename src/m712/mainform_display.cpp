@@ -36,7 +36,7 @@ QColor InputColor(int state)
 
 void TMainForm::OnDataStart()
 {
-    if (FClosing)
+    if (FClose.Closing())
         return;
     SetUIState(TUIState::Running);
     const iolink::TDeviceIdentity& device = FLink.Run.Device;
@@ -50,7 +50,7 @@ void TMainForm::OnDataStart()
 
 void TMainForm::OnData()
 {
-    if (FClosing)
+    if (FClose.Closing())
         return;
     UpdateDeviceBar();
     const std::uint32_t now = FSeams.Clock->Tick();
@@ -105,7 +105,7 @@ void TMainForm::RefreshReadings()
 
 void TMainForm::OnThreadExit()
 {
-    if (FClosing)
+    if (FClose.Closing())
         return;
     const QString error = FLink.Run.ErrorText;
     if (!error.isEmpty()) {

@@ -142,8 +142,8 @@ TMainForm::TMainForm(TResistanceData& data, TLinkValues& link, TFormSeams seams,
 TMainForm::~TMainForm()
 {
     // Never leave a run calling into a window that is gone.
-    if (!FClosed) {
-        FClosing = true;
+    if (!FClose.Closed()) {
+        FClose.Begin();
         WaitForThreads();
     }
 }

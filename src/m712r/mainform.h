@@ -6,6 +6,7 @@
 #include "link/runthreads.h"
 #include "link/meter.h"
 #include "link/runvalues.h"
+#include "shell/waitingclose.h"
 #include "resistance.h"
 
 #include <QColor>
@@ -193,10 +194,9 @@ private:
     bool FKeepResults = false;
     bool FSelectionLocked = false;
     QColor FTitleColor;
-    // Set once closing begins: callbacks already on their way are ignored from then on, but for
+    // Once closing has begun, callbacks already on their way are ignored, but for
     // the refreshes of the meter's stop.
-    bool FClosing = false;
-    bool FClosed = false;
+    shell::TWaitingClose FClose;
     std::array<QWidget*, 3> FInfoSeparators{};
     std::array<QWidget*, 2> FInfoLines{};
     // Every run thread not yet deleted: the thread of a run that has just ended may still be

@@ -110,23 +110,15 @@ void TMainForm::FormKeyUp(QKeyEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // A second close while the first still waits for the run is refused; the first ends the window.
-    if (FClosing) {
-        event->setAccepted(FClosed);
-        return;
-    }
-    FormClose();
-    event->accept();
+    FClose.Handle(event, [this] { FormClose(); });
 }
 
 void TMainForm::FormClose()
 {
-    FClosing = true;
     TabControl1->setCurrentIndex(ClosingPage);
     SetUIState(TUIState::Closing);
     WaitForThreads();
     shell::SaveFormPlacement(*this);
-    FClosed = true;
 }
 
 void TMainForm::WaitForThreads()

@@ -121,7 +121,7 @@ void TMainForm::SetUIState(TUIState state)
 
 void TMainForm::OnDataStart()
 {
-    if (FClosing)
+    if (FClose.Closing())
         return;
     SetUIState(TUIState::Running);
     const iolink::TDeviceIdentity& device = FLink.Run.Device;
@@ -161,7 +161,7 @@ void TMainForm::OnData()
 
 void TMainForm::OnThreadExit()
 {
-    if (FClosing)
+    if (FClose.Closing())
         return;
     const QString error = FLink.Run.ErrorText;
     if (!error.isEmpty()) {
