@@ -1,9 +1,7 @@
 #include "program.h"
 
 #include "datafile.h"
-#include "files/fileentries.h"
 #include "report.h"
-#include "shell/programparts.h"
 
 namespace m712 {
 
@@ -11,11 +9,8 @@ TProgram::TProgram(TFormSeams seams) : FSeams(std::move(seams)) {}
 
 shell::TProgramParts TProgram::Parts()
 {
-    shell::TProgramParts parts = shell::LinkedWindowParts(FLink, FMainForm, [this](TLinkValues& link) {
-        return std::make_unique<TMainForm>(Results, link, FSeams);
-    });
-    parts.createFileForm = [this] { return files::CreateFileForm(FileCommands(), FMainForm.data(), FFileForm); };
-    return parts;
+    return MakeParts([this](TLinkValues& link) { return std::make_unique<TMainForm>(Results, link, FSeams); },
+                     [this] { return FileCommands(); });
 }
 
 // The file window serves the side menu's file entries; a loaded file shows at once.

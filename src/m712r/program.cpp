@@ -1,9 +1,7 @@
 #include "program.h"
 
 #include "datafile.h"
-#include "files/fileentries.h"
 #include "report.h"
-#include "shell/programparts.h"
 
 namespace m712r {
 
@@ -11,11 +9,8 @@ TProgram::TProgram(TFormSeams seams) : FSeams(std::move(seams)) {}
 
 shell::TProgramParts TProgram::Parts()
 {
-    shell::TProgramParts parts = shell::LinkedWindowParts(FLink, FMainForm, [this](TLinkValues& link) {
-        return std::make_unique<TMainForm>(Data, link, FSeams);
-    });
-    parts.createFileForm = [this] { return files::CreateFileForm(FileCommands(), FMainForm.data(), FFileForm); };
-    return parts;
+    return MakeParts([this](TLinkValues& link) { return std::make_unique<TMainForm>(Data, link, FSeams); },
+                     [this] { return FileCommands(); });
 }
 
 // A loaded file shows at once; the export needs nothing prepared.
