@@ -4,7 +4,7 @@
 #include "fillers.h"
 #include "look.h"
 #include "rectangle.h"
-#include "shell/dialogs.h"
+#include "shell/runend.h"
 #include "shell/numberformat.h"
 #include "status.h"
 #include "strings.h"
@@ -107,13 +107,8 @@ void TMainForm::OnThreadExit()
 {
     if (FClose.Closing())
         return;
-    const QString error = FLink.Run.ErrorText;
-    if (!error.isEmpty()) {
-        shell::ShowError(error, this);
+    if (!shell::KeepRunResults(FLink.Run.ErrorText, FKeepResults, this))
         RestoreResults();
-    } else if (!FKeepResults) {
-        RestoreResults();
-    }
     SetUIState(TUIState::Idle);
     FLink.TestSet.DeviceLevel = 0;
     FRegulating = false;

@@ -2,7 +2,7 @@
 #include "mainform.h"
 
 #include "metertexts.h"
-#include "shell/dialogs.h"
+#include "shell/runend.h"
 #include "texts.h"
 
 #include <QAction>
@@ -163,13 +163,8 @@ void TMainForm::OnThreadExit()
 {
     if (FClose.Closing())
         return;
-    const QString error = FLink.Run.ErrorText;
-    if (!error.isEmpty()) {
-        shell::ShowError(error, this);
+    if (!shell::KeepRunResults(FLink.Run.ErrorText, FKeepResults, this))
         RestoreResistanceTable();
-    } else if (!FKeepResults) {
-        RestoreResistanceTable();
-    }
     SetUIState(TUIState::Idle);
 }
 
