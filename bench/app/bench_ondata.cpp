@@ -61,6 +61,8 @@ struct TRefreshBench
         QCoreApplication::processEvents();
     }
 
+    QWidget* Viewport() const { return Form.KTGrid->viewport(); }
+
     void Refresh(int n)
     {
         PutReading(Link, n);
@@ -69,22 +71,12 @@ struct TRefreshBench
     }
 };
 
-void OnDataRefresh(benchmark::State& state)
-{
-    TRefreshBench bench;
-    int n = 0;
-    for (auto _ : state)
-        bench.Refresh(++n);
-}
-BENCHMARK(OnDataRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchcommon::Refreshes<TRefreshBench>)->Name("OnDataRefresh")->Unit(benchmark::kMicrosecond);
 
 // The refresh with the repaint it causes; `paints` counts the grid's repaints per refresh.
-void OnDataRefreshAndPaint(benchmark::State& state)
-{
-    TRefreshBench bench;
-    benchcommon::RefreshAndPaint(state, bench.Form.KTGrid->viewport(), [&bench](int n) { bench.Refresh(n); });
-}
-BENCHMARK(OnDataRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchcommon::RefreshesAndPaints<TRefreshBench>)
+    ->Name("OnDataRefreshAndPaint")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

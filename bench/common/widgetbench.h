@@ -22,15 +22,25 @@ public:
     }
 };
 
-// `refresh(n)` with the repaint it causes; `paints` counts the repaints of `viewport` per refresh.
-template <class TRefresh>
-void RefreshAndPaint(benchmark::State& state, QWidget* viewport, TRefresh refresh)
+// A fresh `TBench` refreshed with `Refresh(n)`, n counting from 1.
+template <class TBench> void Refreshes(benchmark::State& state)
 {
+    TBench bench;
+    int n = 0;
+    for (auto _ : state)
+        bench.Refresh(++n);
+}
+
+// The refreshes with the repaint each causes; `paints` counts the repaints of the bench's
+// `Viewport()` per refresh.
+template <class TBench> void RefreshesAndPaints(benchmark::State& state)
+{
+    TBench bench;
     TPaintCounter counter;
-    viewport->installEventFilter(&counter);
+    bench.Viewport()->installEventFilter(&counter);
     int n = 0;
     for (auto _ : state) {
-        refresh(++n);
+        bench.Refresh(++n);
         QCoreApplication::processEvents();
     }
     state.counters["paints"] = double(counter.Paints) / double(n);

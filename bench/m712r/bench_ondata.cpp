@@ -32,6 +32,8 @@ struct TRefreshBench
     }
 
     // A measuring reply whose values change with `n`, so every refresh rewrites every text.
+    QWidget* Viewport() const { return Form.RGrid->viewport(); }
+
     void Refresh(int n)
     {
         auto& meter = Link.Meter;
@@ -44,22 +46,12 @@ struct TRefreshBench
     }
 };
 
-void OnDataRefresh(benchmark::State& state)
-{
-    TRefreshBench bench;
-    int n = 0;
-    for (auto _ : state)
-        bench.Refresh(++n);
-}
-BENCHMARK(OnDataRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchcommon::Refreshes<TRefreshBench>)->Name("OnDataRefresh")->Unit(benchmark::kMicrosecond);
 
 // The refresh with the repaint it causes; `paints` counts the grid's repaints per refresh.
-void OnDataRefreshAndPaint(benchmark::State& state)
-{
-    TRefreshBench bench;
-    benchcommon::RefreshAndPaint(state, bench.Form.RGrid->viewport(), [&bench](int n) { bench.Refresh(n); });
-}
-BENCHMARK(OnDataRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchcommon::RefreshesAndPaints<TRefreshBench>)
+    ->Name("OnDataRefreshAndPaint")
+    ->Unit(benchmark::kMicrosecond);
 
 // All 66 cells written in one update bracket, and painted.
 void ShowWholeTableAndPaint(benchmark::State& state)
