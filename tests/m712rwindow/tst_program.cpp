@@ -51,8 +51,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FHome.isValid());
-        qputenv("HOME", FHome.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", FHome.filePath("config").toUtf8());
+        UseHome(FHome);
     }
 
     // Save, clear, open again and export through the side menu, as a user would.

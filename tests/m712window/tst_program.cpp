@@ -53,8 +53,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FHome.isValid());
-        qputenv("HOME", FHome.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", FHome.filePath("config").toUtf8());
+        UseHome(FHome);
     }
 
     void fileEntries()

@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <deque>
 #include <functional>
@@ -15,6 +16,13 @@
 #include <optional>
 
 namespace testing {
+
+// Points HOME and the settings folder into `home`, so the sessions' settings stay out of the user's.
+inline void UseHome(const QTemporaryDir& home)
+{
+    qputenv("HOME", home.filePath("home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+}
 
 // Sleep prevention that leaves the desktop alone.
 class TQuietCritical final : public shell::TSystemCritical
