@@ -361,6 +361,7 @@ void TMainForm::CreateMenu()
     MenuRect = Named(new TRectangle(MenuLayout), "MenuRect");
     MenuRect->SetFill(look::Panel);
     shell::CastPanelShadow(MenuRect);
+    FSideMenu.Attach(this, MenuLayout, MenuRect, MainLayout);
 
     auto* scroll = new QScrollArea(MenuRect);
     scroll->setFrameShape(QFrame::NoFrame);

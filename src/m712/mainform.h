@@ -7,6 +7,7 @@
 #include "link/runthreads.h"
 #include "link/runvalues.h"
 #include "link/testset.h"
+#include "shell/sidemenu.h"
 #include "shell/waitingclose.h"
 #include "results.h"
 
@@ -85,9 +86,9 @@ public:
     void UpdateTargetBar();
 
     // Side menu.
-    void ShowMenu();
-    void HideMenu();
-    bool MenuShown() const;
+    void ShowMenu() { FSideMenu.Show(); }
+    void HideMenu() { FSideMenu.Hide(); }
+    bool MenuShown() const { return FSideMenu.Shown(); }
 
     // Closing: ends a running test and waits for its thread.
     void WaitForThreads();
@@ -220,9 +221,9 @@ private:
     void SetTitleColor(const QColor& color);
 
     // Side menu and exit (mainform_menu.cpp).
-    void MenuButtonClick();
-    void MenuLayoutClick();
-    void TitleLabelClick();
+    void MenuButtonClick() { FSideMenu.Toggle(); }
+    void MenuLayoutClick() { HideMenu(); }
+    void TitleLabelClick() { FSideMenu.HideIfShown(); }
     void AFileOpenExecute();
     void AFileSaveExecute();
     void AExportExecute();
@@ -235,6 +236,7 @@ private:
     TLinkValues& FLink;
     TFormSeams FSeams;
     TFileEntries FFileEntries;
+    shell::TSideMenu FSideMenu;
 
     TUIState FState = TUIState::Idle;
     double FLevelPercent = 0;

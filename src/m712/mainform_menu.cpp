@@ -5,7 +5,6 @@
 #include "report.h"
 #include "shell/dialogs.h"
 #include "shell/placement.h"
-#include "shell/sidemenu.h"
 #include "strings.h"
 
 #include <QCloseEvent>
@@ -22,40 +21,6 @@ constexpr std::uint32_t ClosingPollMs = 50;
 void TMainForm::SetFileEntries(TFileEntries entries)
 {
     FFileEntries = std::move(entries);
-}
-
-void TMainForm::ShowMenu()
-{
-    shell::ShowSideMenu(MenuLayout, MenuRect, MainLayout);
-}
-
-void TMainForm::HideMenu()
-{
-    shell::HideSideMenu(MenuLayout, MainLayout);
-}
-
-bool TMainForm::MenuShown() const
-{
-    return MenuLayout->isVisibleTo(this);
-}
-
-void TMainForm::MenuButtonClick()
-{
-    if (MenuShown())
-        HideMenu();
-    else
-        ShowMenu();
-}
-
-void TMainForm::MenuLayoutClick()
-{
-    HideMenu();
-}
-
-void TMainForm::TitleLabelClick()
-{
-    if (MenuShown())
-        HideMenu();
 }
 
 void TMainForm::AFileOpenExecute()

@@ -271,6 +271,12 @@ void TMainForm::CreateMenu()
     MenuLayout = Named(new QWidget(this), "MenuLayout");
     MenuRect = Named(Filled(MenuLayout, PanelColor), "MenuRect");
     shell::CastPanelShadow(MenuRect);
+    FSideMenu.Attach(this, MenuLayout, MenuRect, MainLayout);
+    // Disabled under the menu, the grid lost the keyboard; the arrow keys pick cells again.
+    FSideMenu.AfterHide = [this] {
+        if (!RGrid->hasFocus())
+            RGrid->setFocus();
+    };
     int top = 0;
     const std::array<QAction*, 4> actions{AFileOpen, AFileSave, AExport, AClearData};
     for (std::size_t i = 0; i < actions.size(); ++i) {

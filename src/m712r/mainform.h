@@ -6,6 +6,7 @@
 #include "link/runthreads.h"
 #include "link/meter.h"
 #include "link/runvalues.h"
+#include "shell/sidemenu.h"
 #include "shell/waitingclose.h"
 #include "resistance.h"
 
@@ -86,9 +87,9 @@ public:
     bool CellSelectable(int row, int column) const;
 
     // Side menu.
-    void ShowMenu();
-    void HideMenu();
-    bool MenuShown() const;
+    void ShowMenu() { FSideMenu.Show(); }
+    void HideMenu() { FSideMenu.Hide(); }
+    bool MenuShown() const { return FSideMenu.Shown(); }
 
     // Closing: lets a running test stop the meter and waits for its thread.
     void WaitForThreads();
@@ -172,9 +173,9 @@ private:
     void SetCellText(int column, int row, const QString& text);
 
     // Side menu and exit (mainform_menu.cpp).
-    void MenuButtonClick();
-    void MenuLayoutClick();
-    void TitleLabelClick();
+    void MenuButtonClick() { FSideMenu.Toggle(); }
+    void MenuLayoutClick() { HideMenu(); }
+    void TitleLabelClick() { FSideMenu.HideIfShown(); }
     void AFileOpenExecute();
     void AFileSaveExecute();
     void AExportExecute();
@@ -186,6 +187,7 @@ private:
     TLinkValues& FLink;
     TFormSeams FSeams;
     TFileEntries FFileEntries;
+    shell::TSideMenu FSideMenu;
 
     TUIState FState = TUIState::Idle;
     int FMeasureRow = 1;

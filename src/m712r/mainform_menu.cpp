@@ -3,7 +3,6 @@
 
 #include "shell/dialogs.h"
 #include "shell/placement.h"
-#include "shell/sidemenu.h"
 #include "texts.h"
 
 #include <QCloseEvent>
@@ -21,43 +20,6 @@ constexpr unsigned long ClosingPollMs = 50;
 void TMainForm::SetFileEntries(TFileEntries entries)
 {
     FFileEntries = std::move(entries);
-}
-
-void TMainForm::ShowMenu()
-{
-    shell::ShowSideMenu(MenuLayout, MenuRect, MainLayout);
-}
-
-void TMainForm::HideMenu()
-{
-    shell::HideSideMenu(MenuLayout, MainLayout);
-    // Disabled under the menu, the grid lost the keyboard; the arrow keys pick cells again.
-    if (!RGrid->hasFocus())
-        RGrid->setFocus();
-}
-
-bool TMainForm::MenuShown() const
-{
-    return MenuLayout->isVisibleTo(this);
-}
-
-void TMainForm::MenuButtonClick()
-{
-    if (MenuShown())
-        HideMenu();
-    else
-        ShowMenu();
-}
-
-void TMainForm::MenuLayoutClick()
-{
-    HideMenu();
-}
-
-void TMainForm::TitleLabelClick()
-{
-    if (MenuShown())
-        HideMenu();
 }
 
 void TMainForm::AFileOpenExecute()

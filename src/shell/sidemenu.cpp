@@ -13,18 +13,47 @@ constexpr double ShadowDistance = 3;
 constexpr double ShadowBlur = 9;
 } // namespace
 
-void ShowSideMenu(QWidget* overlay, QWidget* panel, QWidget* content)
+void TSideMenu::Attach(QWidget* window, QWidget* overlay, QWidget* panel, QWidget* content)
 {
-    content->setEnabled(false);
-    panel->move(0, 0);
-    overlay->show();
-    overlay->raise();
+    FWindow = window;
+    FOverlay = overlay;
+    FPanel = panel;
+    FContent = content;
 }
 
-void HideSideMenu(QWidget* overlay, QWidget* content)
+void TSideMenu::Show()
 {
-    overlay->hide();
-    content->setEnabled(true);
+    FContent->setEnabled(false);
+    FPanel->move(0, 0);
+    FOverlay->show();
+    FOverlay->raise();
+}
+
+void TSideMenu::Hide()
+{
+    FOverlay->hide();
+    FContent->setEnabled(true);
+    if (AfterHide)
+        AfterHide();
+}
+
+bool TSideMenu::Shown() const
+{
+    return FOverlay->isVisibleTo(FWindow);
+}
+
+void TSideMenu::Toggle()
+{
+    if (Shown())
+        Hide();
+    else
+        Show();
+}
+
+void TSideMenu::HideIfShown()
+{
+    if (Shown())
+        Hide();
 }
 
 void CastPanelShadow(QWidget* panel)
