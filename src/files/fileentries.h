@@ -17,6 +17,13 @@ struct TFileEntries
     std::function<void()> ExportFile;
 };
 
+// Runs an entry; one the program has not handed over yet does nothing.
+inline void RunEntry(const std::function<void()>& entry)
+{
+    if (entry)
+        entry();
+}
+
 // Entries that reach the file window for as long as it exists, and do nothing after.
 TFileEntries EntriesOf(const QPointer<TFileForm>& form);
 

@@ -26,15 +26,13 @@ void TMainForm::SetFileEntries(TFileEntries entries)
 void TMainForm::AFileOpenExecute()
 {
     HideMenu();
-    if (FFileEntries.OpenDataFile)
-        FFileEntries.OpenDataFile();
+    files::RunEntry(FFileEntries.OpenDataFile);
 }
 
 void TMainForm::AFileSaveExecute()
 {
     HideMenu();
-    if (FFileEntries.SaveDataFile)
-        FFileEntries.SaveDataFile();
+    files::RunEntry(FFileEntries.SaveDataFile);
 }
 
 // The export writes every table with the system's decimal separator; the grids keep showing
@@ -43,8 +41,7 @@ void TMainForm::AExportExecute()
 {
     HideMenu();
     PrepareExport(FResults);
-    if (FFileEntries.ExportFile)
-        FFileEntries.ExportFile();
+    files::RunEntry(FFileEntries.ExportFile);
 }
 
 void TMainForm::AClearModeDataExecute()

@@ -25,23 +25,20 @@ void TMainForm::SetFileEntries(TFileEntries entries)
 void TMainForm::AFileOpenExecute()
 {
     HideMenu();
-    if (FFileEntries.OpenDataFile)
-        FFileEntries.OpenDataFile();
+    files::RunEntry(FFileEntries.OpenDataFile);
 }
 
 void TMainForm::AFileSaveExecute()
 {
     HideMenu();
-    if (FFileEntries.SaveDataFile)
-        FFileEntries.SaveDataFile();
+    files::RunEntry(FFileEntries.SaveDataFile);
 }
 
 // Nothing to prepare: the export formats the numbers itself.
 void TMainForm::AExportExecute()
 {
     HideMenu();
-    if (FFileEntries.ExportFile)
-        FFileEntries.ExportFile();
+    files::RunEntry(FFileEntries.ExportFile);
 }
 
 void TMainForm::AClearDataExecute()
