@@ -5,17 +5,9 @@
 # namespaces, Xvfb or xdotool are not available.
 #   e2e.sh M712R M712-SIM RUN.SH DRIVER
 set -uo pipefail
-program=$1 sim=$2 runsh=$3 driver=$4
-for tool in xvfb-run xdotool unshare ip; do
-    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-unshare -rn true 2>/dev/null || { echo "no private network namespace: skipped"; exit 77; }
-# A real X server this time, not the offscreen platform the other tests use.
-export QT_QPA_PLATFORM=xcb M712_SIM_DEVICE=meter
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-xvfb-run -a -s "-screen 0 1024x768x24" unshare -rn "$runsh" --inside "$program" "$sim" "$log" "$driver"
-rc=$?
+. "$(dirname "$0")/../support/e2e_common.sh"
+export M712_SIM_DEVICE=meter
+e2e_run "$@"
 ports=$(awk '$1 == "RX" { print $2 }' "$log" | sort -u | tr '\n' ' ')
 requests=$(awk '$1 == "RX" { print $3 }' "$log")
 letters=$(for hex in $requests; do printf "\\x${hex:2:2}"; done)
