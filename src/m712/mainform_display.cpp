@@ -2,10 +2,11 @@
 #include "mainform.h"
 
 #include "fillers.h"
+#include "link/devicetitle.h"
 #include "look.h"
 #include "rectangle.h"
-#include "shell/runend.h"
 #include "shell/numberformat.h"
+#include "shell/runend.h"
 #include "status.h"
 #include "strings.h"
 
@@ -39,13 +40,7 @@ void TMainForm::OnDataStart()
     if (FClose.Closing())
         return;
     SetUIState(TUIState::Running);
-    const iolink::TDeviceIdentity& device = FLink.Run.Device;
-    QString title = device.DeviceName;
-    if (!device.DeviceNumber.isEmpty())
-        title += QStringLiteral(" #") + device.DeviceNumber;
-    if (!device.DeviceVersion.isEmpty())
-        title += QStringLiteral(" v") + device.DeviceVersion;
-    TitleLabel->setText(title);
+    TitleLabel->setText(iolink::DeviceTitle(FLink.Run.Device, QStringLiteral(" #"), QStringLiteral(" v")));
 }
 
 void TMainForm::OnData()

@@ -1,6 +1,7 @@
 // Test control, the window states, the run's callbacks and the table in the grid.
 #include "mainform.h"
 
+#include "link/devicetitle.h"
 #include "metertexts.h"
 #include "shell/runend.h"
 #include "texts.h"
@@ -124,13 +125,7 @@ void TMainForm::OnDataStart()
     if (FClose.Closing())
         return;
     SetUIState(TUIState::Running);
-    const iolink::TDeviceIdentity& device = FLink.Run.Device;
-    QString title = device.DeviceName;
-    if (!device.DeviceNumber.isEmpty())
-        title += text::NumberMark + device.DeviceNumber;
-    if (!device.DeviceVersion.isEmpty())
-        title += text::VersionMark + device.DeviceVersion;
-    TitleLabel->setText(title);
+    TitleLabel->setText(iolink::DeviceTitle(FLink.Run.Device, text::NumberMark, text::VersionMark));
 }
 
 // Also while closing: the read-outs follow the meter until its stop is confirmed.
