@@ -4,14 +4,18 @@
 # instrument and no change to the program. Needs no root where unprivileged user namespaces are
 # allowed (Debian 12 allows them); runs under Xvfb when there is no display.
 #
-#   ./run.sh            M712 against the simulated test set
-#   ./run.sh m712r      M712R against the simulated resistance meter
+#   ./run.sh                        M712 against a simulated test set on a 630 kVA Dyn11 transformer
+#   ./run.sh m712r                  M712R against a simulated resistance meter on the same transformer
+#   ./run.sh m712 --transformer 4000-yd11 --seed 3     further words go to the simulator
+#                                   (m712-sim --help lists them)
 #
 # Inside the namespace the script calls itself as
 #   run.sh --inside PROGRAM SIMULATOR SIMULATOR-LOG [DRIVER ARGS...]
 # which brings up the addresses, starts the simulator and then the program; with a DRIVER it runs
 # the program in the background and hands its process id to the driver (end-to-end tests).
-# M712_SIM_DEVICE, when set, is the instrument the simulator plays (its --device).
+# M712_SIM_DEVICE, when set, is the instrument the simulator plays (its --device); M712_SIM_ARGS, when
+# set, holds further simulator options separated by blanks. The driver finds the simulator's process
+# id in M712_SIM_PID and its log in M712_SIM_LOG, so that it can take the instrument away in the middle of a run.
 set -euo pipefail
 
 InstrumentAddress=192.168.11.1
@@ -22,9 +26,12 @@ inside() {
     shift 3
     ip link set lo up
     ip addr add "$InstrumentAddress/32" dev lo
+    local simargs
+    read -r -a simargs <<<"${M712_SIM_ARGS:-}"
     "$sim" --bind "$InstrumentAddress" --port "$InstrumentPort" ${M712_SIM_DEVICE:+--device "$M712_SIM_DEVICE"} \
-        >"$simlog" 2>&1 &
+        "${simargs[@]}" >"$simlog" 2>&1 &
     simpid=$!
+    export M712_SIM_PID=$simpid M712_SIM_LOG=$simlog
     trap 'kill "$simpid" 2>/dev/null || true' EXIT
     local tries=0
     until grep -q '^LISTENING' "$simlog"; do
@@ -57,6 +64,7 @@ fi
 
 cd "$(dirname "$0")"
 product=${1:-m712}
+shift || true
 case "$product" in
 m712)
     targets=(M712 m712-sim)
@@ -68,10 +76,17 @@ m712r)
     export M712_SIM_DEVICE=meter
     ;;
 *)
-    echo "usage: $0 [m712|m712r]" >&2
+    echo "usage: $0 [m712|m712r] [simulator options...]" >&2
     exit 2
     ;;
 esac
+
+# The physical model unless other simulator options are given.
+if [ $# -gt 0 ]; then
+    export M712_SIM_ARGS="$*"
+else
+    export M712_SIM_ARGS="--transformer 630-dyn11"
+fi
 
 # What building and running need, on Debian.
 if command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then
@@ -99,7 +114,7 @@ EOF
 fi
 
 simlog=$(mktemp -t m712-sim.XXXXXX.log)
-echo "== $(basename "$program") against m712-sim at $InstrumentAddress:$InstrumentPort (its requests and replies: $simlog)"
+echo "== $(basename "$program") against m712-sim $M712_SIM_ARGS at $InstrumentAddress:$InstrumentPort (its requests and replies: $simlog)"
 launch=(unshare -rn "$PWD/run.sh" --inside "$PWD/$program" "$PWD/build-run/tools/sim/m712-sim" "$simlog")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: the window runs on a virtual screen (Xvfb). Stop it with Ctrl+C."
