@@ -48,3 +48,17 @@ e2e_wait_log() {
 e2e_peak_memory() {
     awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"
 }
+
+# e2e_key KEY...: sends keys to the focused window and notes when, for the figures.
+e2e_key() {
+    local key
+    for key in "$@"; do
+        echo "key $key $(e2e_now_ms)" >>"$E2E_HOME/events.log"
+        xdotool key "$key"
+    done
+}
+
+# e2e_note_memory PID: notes the program's peak memory so far, for the figures.
+e2e_note_memory() {
+    echo "memory $(e2e_peak_memory "$1")" >>"$E2E_HOME/events.log"
+}
