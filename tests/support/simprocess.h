@@ -69,7 +69,9 @@ public:
             if (words.value(0) == "LISTENING" && words.size() >= 3)
                 FPort = words.value(2).toUShort();
             else if (words.value(0) == "RX" && words.size() >= 2)
-                FRequests.append(QByteArray::fromHex(words.mid(2).join()));
+                // An empty request has no hex word; --timestamps adds a last word "@<ms>".
+                FRequests.append(QByteArray::fromHex(words.value(2).startsWith('@') ? QByteArray()
+                                                                                     : words.value(2)));
         }
     }
 
