@@ -6,6 +6,16 @@ cd "$(dirname "$0")"
 source tools/deps.sh
 m712_install_deps
 
+source tests/support/e2e_common.sh
+e2e_note() {
+  if missing=$(e2e_missing); then
+    echo "== end-to-end tests of the shipping programs: run (network namespace, Xvfb, xdotool)"
+  else
+    echo "== NOTE: the end-to-end tests of the shipping programs are SKIPPED on this machine: $missing"
+  fi
+}
+e2e_note
+
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
@@ -29,3 +39,5 @@ echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DM712_SANITIZE=ON -DM712_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+e2e_note

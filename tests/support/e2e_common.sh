@@ -4,12 +4,19 @@
 # Skips (exits 77) where namespaces, Xvfb, xdotool or xclip are not available; otherwise leaves the
 # simulator's log in $log and the driver's exit status in $rc. Every run gets a private home folder
 # ($E2E_HOME, kept across the runs of one test), so settings and saved files never touch the user's.
-e2e_run() {
+
+# e2e_missing: prints what this machine lacks for the end-to-end tests and fails, or succeeds silently.
+e2e_missing() {
     local tool
     for tool in xvfb-run xdotool xclip unshare ip; do
-        command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+        command -v "$tool" >/dev/null || { echo "no $tool"; return 1; }
     done
-    unshare -rn true 2>/dev/null || { echo "no private network namespace: skipped"; exit 77; }
+    unshare -rn true 2>/dev/null || { echo "no private network namespace (unshare -rn failed)"; return 1; }
+}
+
+e2e_run() {
+    local missing
+    missing=$(e2e_missing) || { echo "$missing: skipped"; exit 77; }
     # A real X server this time, not the offscreen platform the other tests use.
     export QT_QPA_PLATFORM=xcb
     if [ -z "${E2E_HOME:-}" ]; then
