@@ -1,159 +1,144 @@
-// Renders the M712 window in each mode with results and during a run, and the M712R window with a
-// few cells measured, against the simulator on loopback, and saves the pictures as PNG files:
+// Renders the README's pictures of M712 and M712R against the simulator playing a 630 kVA Dyn11
+// transformer on loopback: a walk-through (ratio over the taps, no-load loss at low and at nominal
+// voltage, the resistance grid) and the windows in each mode. Every picture of results waits for
+// readings that hold still, so the numbers are the transformer's, not a source still slewing.
 //   m712-screenshots --sim <path of m712-sim> --out <folder>
-#include "m712/mainform.h"
-#include "m712r/mainform.h"
+#include "metershots.h"
+#include "simulator.h"
+#include "testsetshots.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProcess>
 #include <QTextStream>
-#include <QThread>
-
-#include <functional>
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+const QString Transformer = QStringLiteral("630-dyn11");
+constexpr int TapCount = 10;
+constexpr double RatioLevel = 80;       // percent of the internal source: about 11 V on the low side
+constexpr double LowVoltageLevel = 100; // the source's full 380 V across one low-voltage winding
+constexpr int LowVoltageWindings = 3;
+
+QTextStream& Out()
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
+    static QTextStream out(stdout);
+    return out;
+}
+
+// A step of the plan; says which one failed, so a broken run is easy to find.
+bool Step(bool ok, const QString& what)
+{
+    if (!ok)
+        QTextStream(stderr) << "failed: " << what << '\n';
+    return ok;
+}
+
+void PrintGrid(const QString& title, const QString& grid)
+{
+    Out() << "== " << title << '\n' << grid;
+    Out().flush();
+}
+
+// A ratio run on each tap in turn, as the simulator moves the tap between runs; the first raises the
+// level by hand, the later ones bring it back with the Restore command.
+bool ShootRatio(shots::TTestSetShooter& s)
+{
+    s.Choose(3, 0);
+    if (!Step(s.Start() && s.Raise(RatioLevel) && s.Settle(), "ratio run on tap 1") ||
+        !s.Save(QStringLiteral("walkthrough-1-ratio-running.png")) ||
+        !Step(s.Stop(), "stopping the ratio run on tap 1") ||
+        !s.Save(QStringLiteral("walkthrough-2-ratio-tap1.png")) || !s.Save(QStringLiteral("m712-mode3.png")))
+        return false;
+    PrintGrid(QStringLiteral("ratio, tap 1"), s.GridText());
+    for (int tap = 1; tap < TapCount; ++tap) {
+        s.Choose(3, tap);
+        const QString what = QStringLiteral("ratio run on tap %1").arg(tap + 1);
+        if (!Step(s.Start() && s.Raise(-1) && s.Settle() && s.Stop(), what))
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
+        PrintGrid(QStringLiteral("ratio, tap %1").arg(tap + 1), s.GridText());
     }
+    return s.Save(QStringLiteral("walkthrough-3-ratio-tap%1.png").arg(TapCount));
+}
+
+// The three low-voltage windings one after the other from the internal source.
+bool ShootLowVoltage(shots::TTestSetShooter& s)
+{
+    for (int winding = 0; winding < LowVoltageWindings; ++winding) {
+        s.Choose(0, -1, winding);
+        const QString what = QStringLiteral("low-voltage run on winding %1").arg(winding + 1);
+        if (!Step(s.Start() && s.Raise(winding == 0 ? LowVoltageLevel : -1) && s.Settle(), what))
+            return false;
+        if (winding == 0 && !s.Save(QStringLiteral("m712-running.png")))
+            return false;
+        if (!Step(s.Stop(), what))
+            return false;
+    }
+    PrintGrid(QStringLiteral("no load, low voltage"), s.GridText());
+    return s.Save(QStringLiteral("walkthrough-4-noload-low.png")) && s.Save(QStringLiteral("m712-mode0.png"));
+}
+
+// The nominal tests in the simulator's order: no load, then short circuit with its voltage and current
+// transformers' ratios typed in.
+bool ShootNominal(shots::TTestSetShooter& s)
+{
+    s.Choose(1);
+    s.SetRatios(QStringLiteral("1"), QStringLiteral("1"));
+    if (!Step(s.Start() && s.Settle() && s.Stop(), QStringLiteral("no-load run")) ||
+        !s.Save(QStringLiteral("walkthrough-5-noload-nominal.png")) ||
+        !s.Save(QStringLiteral("m712-mode1.png")))
+        return false;
+    PrintGrid(QStringLiteral("no load, nominal voltage"), s.GridText());
+    s.Choose(2);
+    s.SetRatios(QStringLiteral("100"), QStringLiteral("8"));
+    if (!Step(s.Start() && s.Settle() && s.Stop(), QStringLiteral("short-circuit run")) ||
+        !s.Save(QStringLiteral("m712-mode2.png")))
+        return false;
+    PrintGrid(QStringLiteral("short circuit"), s.GridText());
     return true;
 }
 
-void Pause(int ms)
+bool ShootTestSet(quint16 port, const QString& folder)
 {
-    QDeadlineTimer deadline(ms);
-    WaitFor([&deadline] { return deadline.hasExpired(); }, ms + 1000);
-}
-
-// Starts the simulator on a free loopback port and returns the port, or 0.
-quint16 StartSimulator(QProcess& sim, const QString& path, const QStringList& extraArgs = {})
-{
-    sim.start(path, QStringList{"--bind", "127.0.0.1", "--port", "0", "--quiet"} + extraArgs);
-    if (!sim.waitForStarted(5000))
-        return 0;
-    QByteArray seen;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        sim.waitForReadyRead(100);
-        seen += sim.readAllStandardOutput();
-        const qsizetype at = seen.indexOf("LISTENING");
-        const qsizetype end = seen.indexOf('\n', at);
-        if (at >= 0 && end > at)
-            return seen.mid(at, end - at).trimmed().split(' ').value(2).toUShort();
-    }
-    return 0;
-}
-
-struct TShot
-{
-    int Mode;
-    double Level; // percent the run is raised to, where the window regulates
-    QString File;
-};
-
-class TShooter
-{
-public:
-    TShooter(quint16 port, QString folder)
-        : FForm(FResults, FLink, m712::TFormSeams{{QStringLiteral("127.0.0.1"), port, 0}}),
-          FFolder(std::move(folder))
-    {
-        FForm.show();
-    }
-
-    ~TShooter() { FForm.close(); }
-
-    bool Run(const TShot& shot, const QString& duringRunFile = {})
-    {
-        FForm.ModeBox->setCurrentIndex(shot.Mode);
-        FForm.AStart->trigger();
-        if (!WaitFor([this] { return FForm.UIState() == m712::TUIState::Running; }, 10000))
-            return false;
-        if (FForm.Regulating())
-            FForm.SetLevel(shot.Level);
-        // A few refreshes, with the instrument's level following the setpoint.
-        Pause(2500);
-        if (!duringRunFile.isEmpty() && !Save(duringRunFile))
-            return false;
-        FForm.AStop->trigger();
-        if (!WaitFor([this] { return FForm.UIState() == m712::TUIState::Idle; }, 15000))
-            return false;
-        return Save(shot.File);
-    }
-
-    bool Save(const QString& file) { return FForm.grab().save(QDir(FFolder).filePath(file)); }
-
-    m712::TMainForm& Form() { return FForm; }
-
-private:
-    m712::TResults FResults;
-    m712::TLinkValues FLink;
-    m712::TMainForm FForm;
-    QString FFolder;
-};
-
-// The M712R window against the simulated meter: measures cells one after the other.
-class TResistanceShooter
-{
-public:
-    TResistanceShooter(quint16 port, QString folder)
-        : FForm(FData, FLink, m712r::TFormSeams{{QStringLiteral("127.0.0.1"), port, 0}, {}}),
-          FFolder(std::move(folder))
-    {
-        FForm.show();
-    }
-
-    ~TResistanceShooter() { FForm.close(); }
-
-    // Measures one cell until the meter reports a value, saving a picture then when asked.
-    bool Measure(int row, int column, const QString& duringRunFile = {})
-    {
-        if (!FForm.SelectCell(row, column))
-            return false;
-        FForm.AStart->trigger();
-        const auto measuring = [this] { return FForm.Info1->text() == QStringLiteral("измерение"); };
-        if (!WaitFor(measuring, 15000))
-            return false;
-        if (!duringRunFile.isEmpty() && !Save(duringRunFile))
-            return false;
-        FForm.AStop->trigger();
-        return WaitFor([this] { return FForm.UIState() == m712r::TUIState::Idle; }, 15000);
-    }
-
-    bool Save(const QString& file) { return FForm.grab().save(QDir(FFolder).filePath(file)); }
-
-    m712r::TMainForm& Form() { return FForm; }
-
-private:
-    m712r::TResistanceData FData;
-    m712r::TLinkValues FLink;
-    m712r::TMainForm FForm;
-    QString FFolder;
-};
-
-bool ShootResistanceWindow(quint16 port, const QString& folder)
-{
-    TResistanceShooter shooter(port, folder);
-    if (!shooter.Measure(1, 1) || !shooter.Measure(1, 2) || !shooter.Measure(1, 4) ||
-        !shooter.Measure(2, 1, QStringLiteral("m712r-running.png")) ||
-        !shooter.Save(QStringLiteral("m712r-measured.png")))
+    shots::TTestSetShooter s(port, folder);
+    if (!ShootRatio(s) || !ShootLowVoltage(s) || !ShootNominal(s))
         return false;
-    shooter.Form().ShowMenu();
-    const bool saved = shooter.Save(QStringLiteral("m712r-menu.png"));
-    shooter.Form().HideMenu();
+    s.Form().ShowMenu();
+    const bool saved = s.Save(QStringLiteral("m712-menu.png"));
+    s.Form().HideMenu();
+    return saved;
+}
+
+// The low-voltage row with all six connections, then the high-voltage winding's three pairs on the
+// first taps, as the simulator moves the leads (a new row when a connection is not right of the last).
+bool ShootMeter(quint16 port, const QString& folder)
+{
+    constexpr int LowColumns = 6;
+    constexpr int HighColumns = 3;
+    constexpr int LastRow = 4;
+    shots::TMeterShooter s(port, folder);
+    for (int row = 1; row <= LastRow; ++row) {
+        const int columns = row == 1 ? LowColumns : HighColumns;
+        for (int column = 1; column <= columns; ++column) {
+            const QString what = QStringLiteral("resistance of row %1, column %2").arg(row).arg(column);
+            if (row == LastRow && column == columns) {
+                // The last cell is shown while its reading still creeps down.
+                if (!Step(s.Start(row, column) && s.Measuring(), what) ||
+                    !s.Save(QStringLiteral("walkthrough-6-resistance-running.png")) ||
+                    !s.Save(QStringLiteral("m712r-running.png")) || !Step(s.Settle() && s.Stop(), what))
+                    return false;
+            } else if (!Step(s.Measure(row, column), what)) {
+                return false;
+            }
+        }
+    }
+    PrintGrid(QStringLiteral("resistance"), s.GridText());
+    if (!s.Save(QStringLiteral("walkthrough-7-resistance-grid.png")) ||
+        !s.Save(QStringLiteral("m712r-measured.png")))
+        return false;
+    s.Form().ShowMenu();
+    const bool saved = s.Save(QStringLiteral("m712r-menu.png"));
+    s.Form().HideMenu();
     return saved;
 }
 
@@ -165,7 +150,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Renders the M712 window into PNG files."));
+    parser.setApplicationDescription(
+        QStringLiteral("Renders the M712 and M712R windows into PNG files against m712-sim playing the %1 "
+                       "transformer, and prints the grids they show.")
+            .arg(Transformer));
     parser.addHelpOption();
     const QCommandLineOption simOption(QStringLiteral("sim"), QStringLiteral("Path of m712-sim."),
                                        QStringLiteral("path"));
@@ -180,35 +168,20 @@ int main(int argc, char** argv)
     }
     const QString folder = parser.value(outOption);
     QDir().mkpath(folder);
+    const QString simPath = parser.value(simOption);
+    const QStringList model{QStringLiteral("--transformer"), Transformer};
 
-    QProcess sim;
-    const quint16 port = StartSimulator(sim, parser.value(simOption));
-    if (port == 0) {
-        err << "the simulator did not start\n";
-        return 1;
-    }
-    bool ok = true;
+    bool ok = false;
     {
-        TShooter shooter(port, folder);
-        shooter.Form().Edit1->setText(QStringLiteral("1"));
-        ok = shooter.Run({0, 60, QStringLiteral("m712-mode0.png")}, QStringLiteral("m712-running.png")) &&
-             shooter.Run({1, 0, QStringLiteral("m712-mode1.png")}) &&
-             shooter.Run({2, 0, QStringLiteral("m712-mode2.png")}) &&
-             shooter.Run({3, 80, QStringLiteral("m712-mode3.png")});
-        if (ok) {
-            shooter.Form().ShowMenu();
-            ok = shooter.Save(QStringLiteral("m712-menu.png"));
-            shooter.Form().HideMenu();
-        }
+        shots::TSimulator testSet;
+        const quint16 port = testSet.Start(simPath, model);
+        ok = Step(port != 0, QStringLiteral("starting the simulated test set")) && ShootTestSet(port, folder);
     }
-    sim.kill();
-    sim.waitForFinished(3000);
     if (ok) {
-        QProcess meter;
-        const quint16 meterPort = StartSimulator(meter, parser.value(simOption), {"--device", "meter"});
-        ok = meterPort != 0 && ShootResistanceWindow(meterPort, folder);
-        meter.kill();
-        meter.waitForFinished(3000);
+        shots::TSimulator meter;
+        const quint16 port =
+            meter.Start(simPath, model + QStringList{QStringLiteral("--device"), QStringLiteral("meter")});
+        ok = Step(port != 0, QStringLiteral("starting the simulated meter")) && ShootMeter(port, folder);
     }
     if (!ok)
         err << "a run did not go as planned\n";

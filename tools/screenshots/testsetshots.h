@@ -1,0 +1,44 @@
+#pragma once
+
+// The M712 window against the simulated test set: runs a mode the way an engineer would (pick the
+// tap or winding, Start, raise the level, wait for steady readings, Stop) and saves pictures.
+#include "m712/mainform.h"
+
+#include <QString>
+
+namespace shots {
+
+class TTestSetShooter
+{
+public:
+    TTestSetShooter(quint16 port, QString folder);
+    ~TTestSetShooter();
+
+    // Mode page and its lists; a negative index leaves a list as it is.
+    void Choose(int mode, int tap = -1, int winding = -1);
+    void SetRatios(const QString& voltage, const QString& current);
+
+    bool Start();
+    // Raises the source to a percentage, or to the level of the previous run of the mode with the
+    // Restore command when `percent` is negative, and waits until the test set has reached it.
+    bool Raise(double percent);
+    // Waits until the readings in the mode's grid stop moving.
+    bool Settle();
+    bool Stop();
+
+    bool Save(const QString& file);
+    // The mode's grid as text, a line per row, for comparing with the transformer's true values.
+    QString GridText() const;
+
+    m712::TMainForm& Form() { return FForm; }
+
+private:
+    QTableWidget* Grid() const;
+
+    m712::TResults FResults;
+    m712::TLinkValues FLink;
+    m712::TMainForm FForm;
+    QString FFolder;
+};
+
+} // namespace shots
