@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The shipping M712, unmodified, through all four tests against m712-sim playing a 630 kVA Dyn11
+# transformer, in a private network namespace under Xvfb, driven by keys and the side menu:
+#   - the export of the saved and reloaded data matches the transformer's true values and equals
+#     the export made before saving;
+#   - the instrument taken away during a run brings "connection lost" and leaves the results as
+#     they were before the run (the export byte for byte the same);
+#   - the window closed by the Back key during a run still stops the instrument and ends.
+# Prints the figures of the runs. Skips (77) where namespaces, Xvfb, xdotool or xclip are missing.
+#   e2e_full.sh M712 M712-SIM RUN.SH
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/e2e_common.sh"
+. "$here/../support/e2e_figures.sh"
+program=$1 sim=$2 runsh=$3
+Transformer=630-dyn11
+export M712_SIM_ARGS="--transformer $Transformer --timestamps"
+
+failed=0
+check() {
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failed=1
+    fi
+}
+
+run_part() {
+    export E2E_FULL_PART=$1
+    e2e_run "$program" "$sim" "$runsh" "$here/e2e_full_driver.sh"
+    logs+=("$log")
+    what="driver, part $1" check [ "$rc" -eq 0 ]
+}
+
+logs=()
+run_part tests
+docs=$E2E_HOME/Documents
+echo "== the export after saving, clearing and reloading, against the transformer's true values"
+"$sim" --transformer "$Transformer" --check-export "$docs/reloaded.csv"
+what="reloaded export matches the transformer" check [ $? -eq 0 ]
+what="reloaded export equals the export before saving" check cmp "$docs/before.csv" "$docs/reloaded.csv"
+differ() { ! cmp -s "$1" "$2"; }
+what="cleared export differs from the full one" check differ "$docs/before.csv" "$docs/cleared.csv"
+what="export after the lost run equals the one before it" check cmp "$docs/reloaded.csv" "$docs/after-loss.csv"
+
+run_part close
+stops_after_polls() { awk '$1 == "RX" { l = substr($3, 3, 2) } END { exit l != "51" }' "$1"; }
+what="the last request after closing is the stop command" check stops_after_polls "${logs[1]}"
+
+e2e_figures M712 "${logs[@]}"
+if [ "$failed" -ne 0 ]; then
+    echo "== simulator logs"
+    tail -n 20 "${logs[@]}"
+fi
+exit "$failed"

@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# Drives the real M712 window through whole tests against the simulated 630 kVA transformer.
+# Called by run.sh --inside with the program's process id; E2E_FULL_PART picks the part:
+#   tests  every test in turn (three windings at low voltage, no-load and short-circuit at
+#          nominal voltage, ratio and group on taps 1..3), save, clear, reload, export, then the
+#          instrument taken away in the middle of a run;
+#   close  the window closed by the Back key during a run.
+# Exports go to $E2E_HOME/Documents; the test script checks them.
+set -uo pipefail
+. "$(dirname "$0")/../support/e2e_driver.sh"
+
+pid=$1
+docs=$E2E_HOME/Documents
+
+# Where the window's controls sit (client coordinates of the 400 x 600 window).
+MenuButtonXY=(24 24)
+ModeBoxXY=(200 64)
+WindingBoxXY=(200 176)
+TapBoxXY=(200 100)
+Edit1XY=(166 105)
+Edit2XY=(366 105)
+NeutralXY=(200 300) # the result grid of every mode: no selection, no focus
+MenuEntryX=96
+MenuEntryTop=48 # entries 48 high: open, save, export, clear mode, clear all
+LevelSteps=10   # F8 ten times: 20 % of the source, enough for clean readings in modes 0 and 3
+
+fail() {
+    echo "driver: $*" >&2
+    exit 1
+}
+
+focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
+
+# Requests of one command letter (hex) received by the simulator so far.
+count_rx() { awk -v l="$1" '$1 == "RX" && substr($3, 3, 2) == l { n++ } END { print n + 0 }' "$M712_SIM_LOG"; }
+
+# wait_rx LETTER-HEX COUNT [SECONDS]
+wait_rx() { e2e_wait_log "^RX [0-9]+ ..$1" "$2" "${3:-30}"; }
+
+# The program's windows that are mapped: the main window, and a drop-down list while it is open.
+visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -c . ; }
+
+describe_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid"); do
+        echo "$w \"$(xdotool getwindowname "$w")\" $(xdotool getwindowgeometry "$w" | tr -s '\n ' ' ')"
+    done
+}
+
+# choose X Y INDEX: picks an entry of the drop-down list at that point. A list only opens while the
+# window is idle, so the click is repeated until the list shows.
+choose() {
+    local base=1 until=$(($(date +%s) + 30))
+    # A closed file dialog's completion list may linger a moment.
+    until [ "$(visible_windows)" -le "$base" ]; do
+        [ "$(date +%s)" -lt "$until" ] || fail "a window other than the main one stays open: $(describe_windows)"
+        sleep 0.1
+    done
+    focus_window
+    e2e_click "$window" "$1" "$2"
+    local tries=0
+    until [ "$(visible_windows)" -gt "$base" ]; do
+        [ "$(date +%s)" -lt "$until" ] || fail "the list at $1,$2 never opened"
+        sleep 0.1
+        tries=$((tries + 1))
+        if [ $((tries % 20)) -eq 0 ]; then
+            focus_window
+            e2e_click "$window" "$1" "$2"
+        fi
+    done
+    if [ "$3" = keep ]; then
+        xdotool key Escape
+    else
+        xdotool key Home
+        local i
+        for ((i = 0; i < $3; i++)); do xdotool key Down; done
+        xdotool key Return
+    fi
+    until [ "$(visible_windows)" -le "$base" ]; do
+        [ "$(date +%s)" -lt "$until" ] || fail "the list at $1,$2 never closed"
+        sleep 0.1
+    done
+}
+
+# The run has ended and the window is idle again: only then do its lists open.
+wait_idle() { choose "${ModeBoxXY[@]}" keep; }
+
+# start_run: F9, then the start reply and the first poll (the window runs from then on). Returns
+# the test configuration the program sent, as hex.
+start_run() {
+    local starts polls
+    starts=$(count_rx 52)
+    polls=$(count_rx 44)
+    focus_window
+    e2e_key F9
+    wait_rx 52 $((starts + 1)) || fail "no start after F9"
+    wait_rx 44 $((polls + 2)) || fail "no polls after the start"
+}
+
+# The configuration of the last run: mode, scheme, winding, source, as hex pairs.
+last_config() { awk '$1 == "RX" && substr($3, 3, 2) == "4c" { c = substr($3, 5, 8) } END { print c }' "$M712_SIM_LOG"; }
+
+stop_run() {
+    local stops
+    stops=$(count_rx 51)
+    focus_window
+    e2e_key F10
+    wait_rx 51 $((stops + 1)) || fail "no stop command after F10"
+}
+
+# Raises the source level and waits until the instrument has reached it and a few more polls
+# have come, so that the window has taken settled readings.
+raise_level() {
+    focus_window
+    local i
+    for ((i = 0; i < LevelSteps; i++)); do xdotool key F8; done
+    local until=$(($(date +%s) + 60))
+    # The target in the last poll request and the level in the last poll reply (same hex layout).
+    until awk '$1 == "RX" && substr($3, 3, 2) == "44" { target = substr($3, 5, 4) }
+               $1 == "TX" && length($2) > 16 { level = substr($2, 5, 4) }
+               END { exit !(target != "0000" && target != "ffff" && level == target) }' "$M712_SIM_LOG"; do
+        [ "$(date +%s)" -lt "$until" ] || fail "the source never reached its level"
+        sleep 0.1
+    done
+    wait_rx 44 $(($(count_rx 44) + 4)) || fail "no polls after the level was reached"
+}
+
+# One run in the mode shown: start, level (modes 0 and 3), settled readings, stop.
+measure() {
+    local regulated=$1 expected=$2
+    start_run
+    local config
+    config=$(last_config)
+    [[ "$config" == $expected ]] || fail "configured $config, expected $expected"
+    if [ "$regulated" = yes ]; then
+        raise_level
+    else
+        wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
+    fi
+    stop_run
+}
+
+type_into() {
+    focus_window
+    e2e_click "$window" "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$3"
+}
+
+# menu ENTRY: opens the side menu and clicks an entry (0 open, 1 save, 2 export, 3 clear mode,
+# 4 clear all).
+menu() {
+    wait_idle
+    focus_window
+    e2e_click "$window" "${MenuButtonXY[@]}"
+    sleep 0.3 # the panel is part of the window: nothing to wait for but the click's turn
+    e2e_click "$window" "$MenuEntryX" $((MenuEntryTop + 48 * $1 + 24))
+}
+
+# file_dialog TITLE PATH: types the full path into the file dialog of that title and accepts it.
+file_dialog() {
+    local dialog
+    dialog=$(e2e_dialog "^$1\$" 30) || fail "no dialog \"$1\""
+    [ -n "$dialog" ] || fail "no dialog \"$1\""
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    e2e_gone "$dialog" 30 || fail "dialog \"$1\" stayed open"
+    # The name field's completion list (when the file exists) may outlive the dialog under Xvfb;
+    # a click beside it, on the result grid, closes it.
+    local until=$(($(date +%s) + 30))
+    while [ "$(visible_windows)" -gt 1 ]; do
+        [ "$(date +%s)" -lt "$until" ] || fail "a window stays open after the dialog: $(describe_windows)"
+        sleep 0.5
+        e2e_click "$window" "${NeutralXY[@]}"
+    done
+}
+
+# answer_yes: the confirmation's Yes; No is the default, so Tab moves to Yes and Space presses it.
+answer_yes() {
+    local dialog=$1
+    xdotool windowfocus --sync "$dialog"
+    xdotool key Tab space
+    e2e_gone "$dialog" 30 || fail "the question stayed open"
+}
+
+# message_text BOX: the text of a message box. Ctrl+C copies one only on Windows; here a triple
+# click on its text (selectable by mouse) puts the line into the primary selection.
+message_text() {
+    local width
+    width=$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p')
+    xdotool mousemove --window "$1" $((width * 2 / 3)) 20 click --repeat 3 --delay 50 1
+    xclip -o -selection primary 2>/dev/null
+}
+
+# expect_message TITLE TEXT: a message box of that title showing that text.
+expect_message() {
+    local dialog text
+    dialog=$(e2e_dialog "^$1\$" 60) || fail "no message \"$1\""
+    [ -n "$dialog" ] || fail "no message \"$1\""
+    # The selection follows the clicks' release; an older one may still be there at first.
+    local until=$(($(date +%s) + 10))
+    until text=$(message_text "$dialog") && grep -qF "$2" <<<"$text"; do
+        [ "$(date +%s)" -lt "$until" ] || fail "message \"$1\" says: $text"
+        sleep 0.6 # past the double-click interval: the next clicks start a new triple
+    done
+    echo "$dialog"
+}
+
+export_to() {
+    menu 2
+    file_dialog "Файл для экспорта" "$1"
+    local until=$(($(date +%s) + 30))
+    until [ -s "$1" ]; do
+        [ "$(date +%s)" -lt "$until" ] || fail "no export in $1"
+        sleep 0.1
+    done
+}
+
+tests_part() {
+    # Low voltage, internal source, each winding in turn: mode 1, winding 0..2, internal source.
+    local winding
+    for winding in 0 1 2; do
+        choose "${WindingBoxXY[@]}" "$winding"
+        measure yes "01000${winding}00"
+    done
+    # Nominal voltage: no-load with ratios of 1 (empty boxes), short-circuit with 100 and 8.
+    choose "${ModeBoxXY[@]}" 1
+    measure no "02*"
+    choose "${ModeBoxXY[@]}" 2
+    type_into "${Edit1XY[@]}" 100
+    type_into "${Edit2XY[@]}" 8
+    measure no "02*"
+    # Ratio and group: the simulator's taps 1, 2, 3 in turn.
+    choose "${ModeBoxXY[@]}" 3
+    local tap
+    for tap in 0 1 2; do
+        choose "${TapBoxXY[@]}" "$tap"
+        measure yes "03*"
+    done
+
+    local box
+    menu 1
+    file_dialog "Сохранить файл данных" "$docs/all.d5"
+    [ -s "$docs/all.d5" ] || fail "no data file"
+    export_to "$docs/before.csv"
+    menu 4
+    box=$(expect_message "Подтверждение" "") || exit 1
+    answer_yes "$box"
+    export_to "$docs/cleared.csv"
+    menu 0
+    file_dialog "Открыть файл данных" "$docs/all.d5"
+    export_to "$docs/reloaded.csv"
+
+    # The instrument goes away while tap 1 is being measured again: the error, and tap 1 as it was.
+    choose "${TapBoxXY[@]}" 0
+    start_run
+    focus_window
+    xdotool key F8 F8 F8 F8 F8
+    wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
+    kill "$M712_SIM_PID"
+    box=$(expect_message "Ошибка" "Подключение к прибору потеряно") || exit 1
+    xdotool windowfocus --sync "$box" key Return
+    e2e_gone "$box" 30 || fail "the error stayed open"
+    export_to "$docs/after-loss.csv"
+    e2e_note_memory "$pid"
+}
+
+# The Back key during a run asks whether to quit; Yes must still stop the instrument and end the program.
+close_part() {
+    start_run
+    wait_rx 44 $(($(count_rx 44) + 2)) || fail "no polls"
+    local stops
+    stops=$(count_rx 51)
+    e2e_note_memory "$pid"
+    focus_window
+    xdotool key XF86Back
+    local box
+    box=$(expect_message "Подтверждение" "Выйти из программы?") || exit 1
+    answer_yes "$box"
+    wait_rx 51 $((stops + 1)) || fail "no stop command after closing"
+    local until=$(($(date +%s) + 60))
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$(date +%s)" -lt "$until" ] || fail "the program did not end"
+        sleep 0.1
+    done
+}
+
+window=$(e2e_window "$pid" '^M712$') || fail "no window"
+[ -n "$window" ] || fail "no window"
+case "${E2E_FULL_PART:-}" in
+tests) tests_part ;;
+close) close_part ;;
+*) fail "unknown part '${E2E_FULL_PART:-}'" ;;
+esac
