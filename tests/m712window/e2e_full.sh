@@ -17,8 +17,12 @@ Transformer=630-dyn11
 export M712_SIM_ARGS="--transformer $Transformer --timestamps"
 
 failed=0
+# what=TEXT check COMMAND...: notes the outcome; a leading ! expects the command to fail.
 check() {
-    if "$@"; then
+    local expect=0
+    [ "$1" = "!" ] && { expect=1; shift; }
+    "$@"
+    if [ $(($? != 0)) -eq "$expect" ]; then
         echo "ok: $what"
     else
         echo "FAILED: $what"
@@ -26,11 +30,16 @@ check() {
     fi
 }
 
+# The program's own output too: a sanitizer report while it closes would go unseen otherwise.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT # until e2e_run sets its own; the end of this script removes it then
 run_part() {
     export E2E_FULL_PART=$1
-    e2e_run "$program" "$sim" "$runsh" "$here/e2e_full_driver.sh"
+    e2e_run "$program" "$sim" "$runsh" "$here/e2e_full_driver.sh" 2>"$errors"
+    cat "$errors" >&2
     logs+=("$log")
     what="driver, part $1" check [ "$rc" -eq 0 ]
+    what="no sanitizer report, part $1" check ! grep -qE "ERROR: AddressSanitizer|runtime error:" "$errors"
 }
 
 logs=()
@@ -40,8 +49,7 @@ echo "== the export after saving, clearing and reloading, against the transforme
 "$sim" --transformer "$Transformer" --check-export "$docs/reloaded.csv"
 what="reloaded export matches the transformer" check [ $? -eq 0 ]
 what="reloaded export equals the export before saving" check cmp "$docs/before.csv" "$docs/reloaded.csv"
-differ() { ! cmp -s "$1" "$2"; }
-what="cleared export differs from the full one" check differ "$docs/before.csv" "$docs/cleared.csv"
+what="cleared export differs from the full one" check ! cmp -s "$docs/before.csv" "$docs/cleared.csv"
 what="export after the lost run equals the one before it" check cmp "$docs/reloaded.csv" "$docs/after-loss.csv"
 
 run_part close
@@ -53,4 +61,5 @@ if [ "$failed" -ne 0 ]; then
     echo "== simulator logs"
     tail -n 20 "${logs[@]}"
 fi
+rm -f "$errors"
 exit "$failed"

@@ -152,8 +152,8 @@ type_into() {
 menu() {
     wait_idle
     focus_window
+    # The panel is part of the window and shows at once: the two clicks are handled in turn.
     e2e_click "$window" "${MenuButtonXY[@]}"
-    sleep 0.3 # the panel is part of the window: nothing to wait for but the click's turn
     e2e_click "$window" "$MenuEntryX" $((MenuEntryTop + 48 * $1 + 24))
 }
 
