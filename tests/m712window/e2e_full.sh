@@ -3,8 +3,9 @@
 # transformer, in a private network namespace under Xvfb, driven by keys and the side menu:
 #   - the export of the saved and reloaded data matches the transformer's true values and equals
 #     the export made before saving;
-#   - the instrument taken away during a run brings "connection lost" and leaves the results as
-#     they were before the run (the export byte for byte the same);
+#   - a run cancelled by F11, and a run during which the instrument is taken away (which brings
+#     "connection lost"), leave the results as they were before the run (the export byte for byte
+#     the same);
 #   - the window closed by the Back key during a run still stops the instrument and ends.
 # Prints the figures of the runs. Skips (77) where namespaces, Xvfb, xdotool or xclip are missing.
 #   e2e_full.sh M712 M712-SIM RUN.SH
@@ -50,6 +51,7 @@ echo "== the export after saving, clearing and reloading, against the transforme
 what="reloaded export matches the transformer" check [ $? -eq 0 ]
 what="reloaded export equals the export before saving" check cmp "$docs/before.csv" "$docs/reloaded.csv"
 what="cleared export differs from the full one" check ! cmp -s "$docs/before.csv" "$docs/cleared.csv"
+what="export after the cancelled run equals the one before it" check cmp "$docs/reloaded.csv" "$docs/cancelled.csv"
 what="export after the lost run equals the one before it" check cmp "$docs/reloaded.csv" "$docs/after-loss.csv"
 
 run_part close

@@ -2,8 +2,8 @@
 # Drives the real M712 window through whole tests against the simulated 630 kVA transformer.
 # Called by run.sh --inside with the program's process id; E2E_FULL_PART picks the part:
 #   tests  every test in turn (three windings at low voltage, no-load and short-circuit at
-#          nominal voltage, ratio and group on taps 1..3), save, clear, reload, export, then the
-#          instrument taken away in the middle of a run;
+#          nominal voltage, ratio and group on taps 1..3), save, clear, reload, export, then a
+#          run cancelled by F11 and one in which the instrument is taken away;
 #   close  the window closed by the Back key during a run.
 # Exports go to $E2E_HOME/Documents; the test script checks them.
 set -uo pipefail
@@ -100,12 +100,13 @@ start_run() {
 # The configuration of the last run: mode, scheme, winding, source, as hex pairs.
 last_config() { awk '$1 == "RX" && substr($3, 3, 2) == "4c" { c = substr($3, 5, 8) } END { print c }' "$M712_SIM_LOG"; }
 
+# stop_run [KEY]: F10 keeps the run's results, F11 gives the old ones back; both stop the instrument.
 stop_run() {
-    local stops
+    local stops key=${1:-F10}
     stops=$(count_rx 51)
     focus_window
-    e2e_key F10
-    wait_rx 51 $((stops + 1)) || fail "no stop command after F10"
+    e2e_key "$key"
+    wait_rx 51 $((stops + 1)) || fail "no stop command after $key"
 }
 
 # Raises the source level and waits until the instrument has reached it and a few more polls
@@ -252,6 +253,15 @@ tests_part() {
     menu 0
     file_dialog "Открыть файл данных" "$docs/all.d5"
     export_to "$docs/reloaded.csv"
+
+    # Tap 2 measured again (the simulator is on tap 4 by now) and cancelled: tap 2 as it was.
+    choose "${TapBoxXY[@]}" 1
+    start_run
+    focus_window
+    xdotool key F8 F8 F8 F8 F8
+    wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
+    stop_run F11
+    export_to "$docs/cancelled.csv"
 
     # The instrument goes away while tap 1 is being measured again: the error, and tap 1 as it was.
     choose "${TapBoxXY[@]}" 0
