@@ -1,7 +1,8 @@
 // Renders the README's pictures of M712 and M712R against the simulator playing a 630 kVA Dyn11
 // transformer on loopback: a walk-through (ratio over the taps, no-load loss at low and at nominal
 // voltage, the resistance grid) and the windows in each mode. Every picture of results waits for
-// readings that hold still, so the numbers are the transformer's, not a source still slewing.
+// readings that hold still, so the numbers are the transformer's, not a source still slewing; at the
+// end the programs' exports of those results are compared with the true values.
 //   m712-screenshots --sim <path of m712-sim> --out <folder>
 #include "metershots.h"
 #include "simulator.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -98,7 +100,7 @@ bool ShootNominal(shots::TTestSetShooter& s)
     return true;
 }
 
-bool ShootTestSet(quint16 port, const QString& folder)
+bool ShootTestSet(quint16 port, const QString& folder, const QString& exportFile)
 {
     shots::TTestSetShooter s(port, folder);
     if (!ShootRatio(s) || !ShootLowVoltage(s) || !ShootNominal(s))
@@ -106,12 +108,12 @@ bool ShootTestSet(quint16 port, const QString& folder)
     s.Form().ShowMenu();
     const bool saved = s.Save(QStringLiteral("m712-menu.png"));
     s.Form().HideMenu();
-    return saved;
+    return saved && Step(s.Export(exportFile), QStringLiteral("exporting the results"));
 }
 
 // The low-voltage row with all six connections, then the high-voltage winding's three pairs on the
 // first taps, as the simulator moves the leads (a new row when a connection is not right of the last).
-bool ShootMeter(quint16 port, const QString& folder)
+bool ShootMeter(quint16 port, const QString& folder, const QString& exportFile)
 {
     constexpr int LowColumns = 6;
     constexpr int HighColumns = 3;
@@ -139,7 +141,7 @@ bool ShootMeter(quint16 port, const QString& folder)
     s.Form().ShowMenu();
     const bool saved = s.Save(QStringLiteral("m712r-menu.png"));
     s.Form().HideMenu();
-    return saved;
+    return saved && Step(s.Export(exportFile), QStringLiteral("exporting the resistances"));
 }
 
 } // namespace
@@ -151,8 +153,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Renders the M712 and M712R windows into PNG files against m712-sim playing the %1 "
-                       "transformer, and prints the grids they show.")
+        QStringLiteral(
+            "Renders the M712 and M712R windows into PNG files against m712-sim playing the %1 "
+            "transformer, prints the grids they show and checks the programs' exports of them against the "
+            "transformer's true values.")
             .arg(Transformer));
     parser.addHelpOption();
     const QCommandLineOption simOption(QStringLiteral("sim"), QStringLiteral("Path of m712-sim."),
@@ -171,17 +175,32 @@ int main(int argc, char** argv)
     const QString simPath = parser.value(simOption);
     const QStringList model{QStringLiteral("--transformer"), Transformer};
 
-    bool ok = false;
-    {
+    // The programs' own exports of what the pictures show, held up against the true values.
+    QTemporaryDir exports;
+    const QString testSetExport = exports.filePath(QStringLiteral("m712.csv"));
+    const QString meterExport = exports.filePath(QStringLiteral("m712r.csv"));
+    bool ok = Step(exports.isValid(), QStringLiteral("making a folder for the exports"));
+    if (ok) {
         shots::TSimulator testSet;
         const quint16 port = testSet.Start(simPath, model);
-        ok = Step(port != 0, QStringLiteral("starting the simulated test set")) && ShootTestSet(port, folder);
+        ok = Step(port != 0, QStringLiteral("starting the simulated test set")) &&
+             ShootTestSet(port, folder, testSetExport);
     }
     if (ok) {
         shots::TSimulator meter;
         const quint16 port =
             meter.Start(simPath, model + QStringList{QStringLiteral("--device"), QStringLiteral("meter")});
-        ok = Step(port != 0, QStringLiteral("starting the simulated meter")) && ShootMeter(port, folder);
+        ok = Step(port != 0, QStringLiteral("starting the simulated meter")) &&
+             ShootMeter(port, folder, meterExport);
+    }
+    if (ok) {
+        Out() << "== M712's export against the true values\n";
+        Out().flush();
+        const bool testSetRight = shots::CheckExport(simPath, model, testSetExport);
+        Out() << "== M712R's export against the true values\n";
+        Out().flush();
+        const bool meterRight = shots::CheckExport(simPath, model, meterExport);
+        ok = Step(testSetRight && meterRight, QStringLiteral("the shown values against the true ones"));
     }
     if (!ok)
         err << "a run did not go as planned\n";

@@ -1,6 +1,7 @@
 #include "metershots.h"
 
 #include "grids.h"
+#include "m712r/report.h"
 #include "waiting.h"
 
 #include <QAction>
@@ -67,6 +68,11 @@ bool TMeterShooter::Measure(int row, int column)
 bool TMeterShooter::Save(const QString& file)
 {
     return FForm.grab().save(QDir(FFolder).filePath(file));
+}
+
+bool TMeterShooter::Export(const QString& file)
+{
+    return m712r::SaveReport(FData.ResistanceTable, file);
 }
 
 QString TMeterShooter::GridText() const

@@ -25,6 +25,8 @@ public:
     bool Measure(int row, int column);
 
     bool Save(const QString& file);
+    // Writes the program's CSV export of the grid.
+    bool Export(const QString& file);
     // The grid as text, a line per row.
     QString GridText() const;
 

@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include <QDeadlineTimer>
+#include <QTextStream>
 
 namespace shots {
 
@@ -29,6 +30,16 @@ quint16 TSimulator::Start(const QString& path, const QStringList& arguments)
             return seen.mid(at, end - at).trimmed().split(' ').value(2).toUShort();
     }
     return 0;
+}
+
+bool CheckExport(const QString& path, const QStringList& arguments, const QString& file)
+{
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(path, arguments + QStringList{QStringLiteral("--check-export"), file});
+    const bool finished = check.waitForFinished(30000);
+    QTextStream(stdout) << check.readAll();
+    return finished && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
 }
 
 } // namespace shots

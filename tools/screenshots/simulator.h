@@ -20,4 +20,8 @@ private:
     QProcess FProcess;
 };
 
+// Has the simulator compare an export with the true values of the transformer `arguments` name, and
+// prints its verdict per value; true when all of it matched.
+bool CheckExport(const QString& path, const QStringList& arguments, const QString& file);
+
 } // namespace shots

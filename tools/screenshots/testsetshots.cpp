@@ -1,6 +1,7 @@
 #include "testsetshots.h"
 
 #include "grids.h"
+#include "m712/report.h"
 #include "waiting.h"
 
 #include <QAction>
@@ -85,6 +86,12 @@ bool TTestSetShooter::Stop()
 bool TTestSetShooter::Save(const QString& file)
 {
     return FForm.grab().save(QDir(FFolder).filePath(file));
+}
+
+bool TTestSetShooter::Export(const QString& file)
+{
+    m712::PrepareExport(FResults);
+    return m712::SaveReport(FResults, file);
 }
 
 QString TTestSetShooter::GridText() const

@@ -27,6 +27,8 @@ public:
     bool Stop();
 
     bool Save(const QString& file);
+    // Writes the program's CSV export of all the results so far.
+    bool Export(const QString& file);
     // The mode's grid as text, a line per row, for comparing with the transformer's true values.
     QString GridText() const;
 
