@@ -44,11 +44,11 @@ cell_count() {
          END { print c + 0 }' "$1"
 }
 
-# The last request is a stop, answered "stopped", and the meter was asked more than once.
+# From the first stop on only stops, asked more than once, until the meter answered "stopped".
 stopped_by_close() {
-    awk '$1 == "RX" { last = substr($3, 3, 2); if (last == "51") stops++ }
+    awk '$1 == "RX" { letter = substr($3, 3, 2); if (letter == "51") stops++; else if (stops) other++ }
          $1 == "TX" { state = substr($2, 3, 2) }
-         END { exit !(last == "51" && state == "05" && stops >= 2) }' "$1"
+         END { exit !(stops >= 2 && !other && state == "05") }' "$1"
 }
 
 # The rows the simulated meter measures in turn: the low-voltage winding twice, tap 1 twice, tap 2
