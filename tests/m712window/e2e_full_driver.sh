@@ -50,16 +50,16 @@ describe_windows() {
 # choose X Y INDEX: picks an entry of the drop-down list at that point. A list only opens while the
 # window is idle, so the click is repeated until the list shows.
 choose() {
-    local base=1 until=$(($(date +%s) + 30))
+    local alone=1 until=$(($(date +%s) + 30))
     # A closed file dialog's completion list may linger a moment.
-    until [ "$(visible_windows)" -le "$base" ]; do
+    until [ "$(visible_windows)" -le "$alone" ]; do
         [ "$(date +%s)" -lt "$until" ] || fail "a window other than the main one stays open: $(describe_windows)"
         sleep 0.1
     done
     focus_window
     e2e_click "$window" "$1" "$2"
     local tries=0
-    until [ "$(visible_windows)" -gt "$base" ]; do
+    until [ "$(visible_windows)" -gt "$alone" ]; do
         [ "$(date +%s)" -lt "$until" ] || fail "the list at $1,$2 never opened"
         sleep 0.1
         tries=$((tries + 1))
@@ -76,7 +76,7 @@ choose() {
         for ((i = 0; i < $3; i++)); do xdotool key Down; done
         xdotool key Return
     fi
-    until [ "$(visible_windows)" -le "$base" ]; do
+    until [ "$(visible_windows)" -le "$alone" ]; do
         [ "$(date +%s)" -lt "$until" ] || fail "the list at $1,$2 never closed"
         sleep 0.1
     done
@@ -85,8 +85,8 @@ choose() {
 # The run has ended and the window is idle again: only then do its lists open.
 wait_idle() { choose "${ModeBoxXY[@]}" keep; }
 
-# start_run: F9, then the start reply and the first poll (the window runs from then on). Returns
-# the test configuration the program sent, as hex.
+# start_run: F9, then the start command and two polls: the window has taken the run's start
+# (it does so before the first poll) and its level keys work.
 start_run() {
     local starts polls
     starts=$(count_rx 52)
@@ -97,7 +97,7 @@ start_run() {
     wait_rx 44 $((polls + 2)) || fail "no polls after the start"
 }
 
-# The configuration of the last run: mode, scheme, winding, source, as hex pairs.
+# The configuration of the last run: test code, scheme, winding, source, as hex pairs.
 last_config() { awk '$1 == "RX" && substr($3, 3, 2) == "4c" { c = substr($3, 5, 8) } END { print c }' "$M712_SIM_LOG"; }
 
 # stop_run [KEY]: F10 keeps the run's results, F11 gives the old ones back; both stop the instrument.
@@ -139,6 +139,14 @@ measure() {
         wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
     fi
     stop_run
+}
+
+# A ratio run on half the usual level, long enough for the window to show its readings.
+run_a_while() {
+    start_run
+    focus_window
+    xdotool key F8 F8 F8 F8 F8
+    wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
 }
 
 type_into() {
@@ -220,7 +228,8 @@ export_to() {
 }
 
 tests_part() {
-    # Low voltage, internal source, each winding in turn: mode 1, winding 0..2, internal source.
+    # Low voltage from the internal source, each winding in turn (test code 1, scheme 0, the
+    # winding, source 0).
     local winding
     for winding in 0 1 2; do
         choose "${WindingBoxXY[@]}" "$winding"
@@ -247,7 +256,7 @@ tests_part() {
     [ -s "$docs/all.d5" ] || fail "no data file"
     export_to "$docs/before.csv"
     menu 4
-    box=$(expect_message "Подтверждение" "") || exit 1
+    box=$(expect_message "Подтверждение" "Очистить все данные?") || exit 1
     answer_yes "$box"
     export_to "$docs/cleared.csv"
     menu 0
@@ -256,22 +265,17 @@ tests_part() {
 
     # Tap 2 measured again (the simulator is on tap 4 by now) and cancelled: tap 2 as it was.
     choose "${TapBoxXY[@]}" 1
-    start_run
-    focus_window
-    xdotool key F8 F8 F8 F8 F8
-    wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
+    run_a_while
     stop_run F11
     export_to "$docs/cancelled.csv"
 
     # The instrument goes away while tap 1 is being measured again: the error, and tap 1 as it was.
     choose "${TapBoxXY[@]}" 0
-    start_run
-    focus_window
-    xdotool key F8 F8 F8 F8 F8
-    wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
+    run_a_while
     kill "$M712_SIM_PID"
     box=$(expect_message "Ошибка" "Подключение к прибору потеряно") || exit 1
-    xdotool windowfocus --sync "$box" key Return
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
     e2e_gone "$box" 30 || fail "the error stayed open"
     export_to "$docs/after-loss.csv"
     e2e_note_memory "$pid"
