@@ -47,7 +47,9 @@ void PrintGrid(const QString& title, const QString& grid)
 bool ShootRatio(shots::TTestSetShooter& s)
 {
     s.Choose(3, 0);
-    if (!Step(s.Start() && s.Raise(RatioLevel) && s.Settle(), "ratio run on tap 1") ||
+    // Halfway up the level bar shows both the target's frame and the source's level.
+    if (!Step(s.Start() && s.Aim(RatioLevel) && s.Reach(0.5), "ratio run on tap 1") ||
+        !s.Save(QStringLiteral("m712-running.png")) || !Step(s.Reach() && s.Settle(), "ratio run on tap 1") ||
         !s.Save(QStringLiteral("walkthrough-1-ratio-running.png")) ||
         !Step(s.Stop(), "stopping the ratio run on tap 1") ||
         !s.Save(QStringLiteral("walkthrough-2-ratio-tap1.png")) || !s.Save(QStringLiteral("m712-mode3.png")))
@@ -69,11 +71,7 @@ bool ShootLowVoltage(shots::TTestSetShooter& s)
     for (int winding = 0; winding < LowVoltageWindings; ++winding) {
         s.Choose(0, -1, winding);
         const QString what = QStringLiteral("low-voltage run on winding %1").arg(winding + 1);
-        if (!Step(s.Start() && s.Raise(winding == 0 ? LowVoltageLevel : -1) && s.Settle(), what))
-            return false;
-        if (winding == 0 && !s.Save(QStringLiteral("m712-running.png")))
-            return false;
-        if (!Step(s.Stop(), what))
+        if (!Step(s.Start() && s.Raise(winding == 0 ? LowVoltageLevel : -1) && s.Settle() && s.Stop(), what))
             return false;
     }
     PrintGrid(QStringLiteral("no load, low voltage"), s.GridText());

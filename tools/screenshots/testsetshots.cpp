@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include <cmath>
-
 namespace shots {
 
 namespace {
@@ -57,7 +55,7 @@ bool TTestSetShooter::Start()
     return WaitFor([this] { return FForm.UIState() == m712::TUIState::Running; }, StartMs);
 }
 
-bool TTestSetShooter::Raise(double percent)
+bool TTestSetShooter::Aim(double percent)
 {
     if (!FForm.Regulating())
         return false;
@@ -68,8 +66,14 @@ bool TTestSetShooter::Raise(double percent)
     } else {
         FForm.SetLevel(percent);
     }
-    // The bars' widths follow the instrument's level and the setpoint; a pixel apart is there.
-    return WaitFor([this] { return std::fabs(FForm.DeviceBarWidth() - FForm.TargetBarWidth()) < 1; }, SlewMs);
+    return true;
+}
+
+bool TTestSetShooter::Reach(double share)
+{
+    // The bars' widths follow the instrument's level and the setpoint; a pixel short is there.
+    return WaitFor([this, share] { return FForm.DeviceBarWidth() > share * FForm.TargetBarWidth() - 1; },
+                   SlewMs);
 }
 
 bool TTestSetShooter::Settle()

@@ -19,9 +19,12 @@ public:
     void SetRatios(const QString& voltage, const QString& current);
 
     bool Start();
-    // Raises the source to a percentage, or to the level of the previous run of the mode with the
-    // Restore command when `percent` is negative, and waits until the test set has reached it.
-    bool Raise(double percent);
+    // Sets the source's target to a percentage, or to the level of the previous run of the mode with
+    // the Restore command when `percent` is negative.
+    bool Aim(double percent);
+    // Waits until the test set's level has come a share of the way to the target.
+    bool Reach(double share = 1);
+    bool Raise(double percent) { return Aim(percent) && Reach(); }
     // Waits until the readings in the mode's grid stop moving.
     bool Settle();
     bool Stop();
