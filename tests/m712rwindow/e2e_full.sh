@@ -16,16 +16,6 @@ program=$1 sim=$2 runsh=$3
 Transformer=630-dyn11
 export M712_SIM_DEVICE=meter
 
-failed=0
-check() {
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failed=1
-    fi
-}
-
 # run_part PART SIMULATOR-OPTIONS...
 logs=()
 run_part() {
@@ -34,7 +24,7 @@ run_part() {
     export M712_SIM_ARGS="--transformer $Transformer --timestamps $*"
     e2e_run "$program" "$sim" "$runsh" "$here/e2e_full_driver.sh"
     logs+=("$log")
-    what="driver, part $E2E_FULL_PART" check [ "$rc" -eq 0 ]
+    what="driver, part $E2E_FULL_PART" e2e_check [ "$rc" -eq 0 ]
 }
 
 # Values in an export's grid (the row titles hold digits too, so the first field is left out).
@@ -57,15 +47,15 @@ run_part measure --rows 0,0,1,1,2,2
 docs=$E2E_HOME/Documents
 echo "== the export of the measured cells against the transformer's true values"
 "$sim" --transformer "$Transformer" --check-export "$docs/measured.csv"
-what="measured export matches the transformer" check [ $? -eq 0 ]
-what="five cells measured" check [ "$(cell_count "$docs/measured.csv")" -eq 5 ]
-what="cleared export has no values" check [ "$(cell_count "$docs/cleared.csv")" -eq 0 ]
-what="export after saving, clearing and reloading equals the first" check cmp "$docs/measured.csv" "$docs/reloaded.csv"
-what="export after the lost run equals the one before it" check cmp "$docs/reloaded.csv" "$docs/after-loss.csv"
+what="measured export matches the transformer" e2e_check [ $? -eq 0 ]
+what="five cells measured" e2e_check [ "$(cell_count "$docs/measured.csv")" -eq 5 ]
+what="cleared export has no values" e2e_check [ "$(cell_count "$docs/cleared.csv")" -eq 0 ]
+what="export after saving, clearing and reloading equals the first" e2e_check cmp "$docs/measured.csv" "$docs/reloaded.csv"
+what="export after the lost run equals the one before it" e2e_check cmp "$docs/reloaded.csv" "$docs/after-loss.csv"
 
 # A stop that takes the meter 1.5 s: the closing window must keep asking until it has stopped.
 run_part close --stop-delay 1.5
-what="closing during a run stopped the meter" check stopped_by_close "${logs[1]}"
+what="closing during a run stopped the meter" e2e_check stopped_by_close "${logs[1]}"
 
 e2e_figures M712R "${logs[@]}"
 if [ "$failed" -ne 0 ]; then

@@ -17,20 +17,6 @@ program=$1 sim=$2 runsh=$3
 Transformer=630-dyn11
 export M712_SIM_ARGS="--transformer $Transformer --timestamps"
 
-failed=0
-# what=TEXT check COMMAND...: notes the outcome; a leading ! expects the command to fail.
-check() {
-    local expect=0
-    [ "$1" = "!" ] && { expect=1; shift; }
-    "$@"
-    if [ $(($? != 0)) -eq "$expect" ]; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failed=1
-    fi
-}
-
 # The program's own output too: a sanitizer report while it closes would go unseen otherwise.
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT # until e2e_run sets its own; the end of this script removes it then
@@ -39,8 +25,8 @@ run_part() {
     e2e_run "$program" "$sim" "$runsh" "$here/e2e_full_driver.sh" 2>"$errors"
     cat "$errors" >&2
     logs+=("$log")
-    what="driver, part $1" check [ "$rc" -eq 0 ]
-    what="no sanitizer report, part $1" check ! grep -qE "ERROR: AddressSanitizer|runtime error:" "$errors"
+    what="driver, part $1" e2e_check [ "$rc" -eq 0 ]
+    what="no sanitizer report, part $1" e2e_check ! grep -qE "ERROR: AddressSanitizer|runtime error:" "$errors"
 }
 
 logs=()
@@ -48,15 +34,15 @@ run_part tests
 docs=$E2E_HOME/Documents
 echo "== the export after saving, clearing and reloading, against the transformer's true values"
 "$sim" --transformer "$Transformer" --check-export "$docs/reloaded.csv"
-what="reloaded export matches the transformer" check [ $? -eq 0 ]
-what="reloaded export equals the export before saving" check cmp "$docs/before.csv" "$docs/reloaded.csv"
-what="cleared export differs from the full one" check ! cmp -s "$docs/before.csv" "$docs/cleared.csv"
-what="export after the cancelled run equals the one before it" check cmp "$docs/reloaded.csv" "$docs/cancelled.csv"
-what="export after the lost run equals the one before it" check cmp "$docs/reloaded.csv" "$docs/after-loss.csv"
+what="reloaded export matches the transformer" e2e_check [ $? -eq 0 ]
+what="reloaded export equals the export before saving" e2e_check cmp "$docs/before.csv" "$docs/reloaded.csv"
+what="cleared export differs from the full one" e2e_check ! cmp -s "$docs/before.csv" "$docs/cleared.csv"
+what="export after the cancelled run equals the one before it" e2e_check cmp "$docs/reloaded.csv" "$docs/cancelled.csv"
+what="export after the lost run equals the one before it" e2e_check cmp "$docs/reloaded.csv" "$docs/after-loss.csv"
 
 run_part close
 stops_after_polls() { awk '$1 == "RX" { l = substr($3, 3, 2) } END { exit l != "51" }' "$1"; }
-what="the last request after closing is the stop command" check stops_after_polls "${logs[1]}"
+what="the last request after closing is the stop command" e2e_check stops_after_polls "${logs[1]}"
 
 e2e_figures M712 "${logs[@]}"
 if [ "$failed" -ne 0 ]; then

@@ -24,18 +24,7 @@ MenuEntryX=96
 MenuEntryTop=48 # entries 48 high: open, save, export, clear mode, clear all
 LevelSteps=10   # F8 ten times: 20 % of the source, enough for clean readings in modes 0 and 3
 
-fail() {
-    echo "driver: $*" >&2
-    exit 1
-}
-
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
-
-# Requests of one command letter (hex) received by the simulator so far.
-count_rx() { awk -v l="$1" '$1 == "RX" && substr($3, 3, 2) == l { n++ } END { print n + 0 }' "$M712_SIM_LOG"; }
-
-# wait_rx LETTER-HEX COUNT [SECONDS]
-wait_rx() { e2e_wait_log "^RX [0-9]+ ..$1" "$2" "${3:-30}"; }
 
 # The program's windows that are mapped: the main window, and a drop-down list while it is open.
 visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -c . ; }
@@ -53,14 +42,14 @@ choose() {
     local alone=1 until=$(($(date +%s) + 30))
     # A closed file dialog's completion list may linger a moment.
     until [ "$(visible_windows)" -le "$alone" ]; do
-        [ "$(date +%s)" -lt "$until" ] || fail "a window other than the main one stays open: $(describe_windows)"
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "a window other than the main one stays open: $(describe_windows)"
         sleep 0.1
     done
     focus_window
     e2e_click "$window" "$1" "$2"
     local tries=0
     until [ "$(visible_windows)" -gt "$alone" ]; do
-        [ "$(date +%s)" -lt "$until" ] || fail "the list at $1,$2 never opened"
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "the list at $1,$2 never opened"
         sleep 0.1
         tries=$((tries + 1))
         if [ $((tries % 20)) -eq 0 ]; then
@@ -77,7 +66,7 @@ choose() {
         xdotool key Return
     fi
     until [ "$(visible_windows)" -le "$alone" ]; do
-        [ "$(date +%s)" -lt "$until" ] || fail "the list at $1,$2 never closed"
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "the list at $1,$2 never closed"
         sleep 0.1
     done
 }
@@ -89,12 +78,12 @@ wait_idle() { choose "${ModeBoxXY[@]}" keep; }
 # (it does so before the first poll) and its level keys work.
 start_run() {
     local starts polls
-    starts=$(count_rx 52)
-    polls=$(count_rx 44)
+    starts=$(e2e_count_rx 52)
+    polls=$(e2e_count_rx 44)
     focus_window
     e2e_key F9
-    wait_rx 52 $((starts + 1)) || fail "no start after F9"
-    wait_rx 44 $((polls + 2)) || fail "no polls after the start"
+    e2e_wait_rx 52 $((starts + 1)) || e2e_fail "no start after F9"
+    e2e_wait_rx 44 $((polls + 2)) || e2e_fail "no polls after the start"
 }
 
 # The configuration of the last run: test code, scheme, winding, source, as hex pairs.
@@ -103,10 +92,10 @@ last_config() { awk '$1 == "RX" && substr($3, 3, 2) == "4c" { c = substr($3, 5, 
 # stop_run [KEY]: F10 keeps the run's results, F11 gives the old ones back; both stop the instrument.
 stop_run() {
     local stops key=${1:-F10}
-    stops=$(count_rx 51)
+    stops=$(e2e_count_rx 51)
     focus_window
     e2e_key "$key"
-    wait_rx 51 $((stops + 1)) || fail "no stop command after $key"
+    e2e_wait_rx 51 $((stops + 1)) || e2e_fail "no stop command after $key"
 }
 
 # Raises the source level and waits until the instrument has reached it and a few more polls
@@ -120,10 +109,10 @@ raise_level() {
     until awk '$1 == "RX" && substr($3, 3, 2) == "44" { target = substr($3, 5, 4) }
                $1 == "TX" && length($2) > 16 { level = substr($2, 5, 4) }
                END { exit !(target != "0000" && target != "ffff" && level == target) }' "$M712_SIM_LOG"; do
-        [ "$(date +%s)" -lt "$until" ] || fail "the source never reached its level"
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "the source never reached its level"
         sleep 0.1
     done
-    wait_rx 44 $(($(count_rx 44) + 4)) || fail "no polls after the level was reached"
+    e2e_wait_rx 44 $(($(e2e_count_rx 44) + 4)) || e2e_fail "no polls after the level was reached"
 }
 
 # One run in the mode shown: start, level (modes 0 and 3), settled readings, stop.
@@ -132,11 +121,11 @@ measure() {
     start_run
     local config
     config=$(last_config)
-    [[ "$config" == $expected ]] || fail "configured $config, expected $expected"
+    [[ "$config" == $expected ]] || e2e_fail "configured $config, expected $expected"
     if [ "$regulated" = yes ]; then
         raise_level
     else
-        wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
+        e2e_wait_rx 44 $(($(e2e_count_rx 44) + 6)) || e2e_fail "no polls"
     fi
     stop_run
 }
@@ -146,7 +135,7 @@ run_a_while() {
     start_run
     focus_window
     xdotool key F8 F8 F8 F8 F8
-    wait_rx 44 $(($(count_rx 44) + 6)) || fail "no polls"
+    e2e_wait_rx 44 $(($(e2e_count_rx 44) + 6)) || e2e_fail "no polls"
 }
 
 type_into() {
@@ -169,52 +158,21 @@ menu() {
 # file_dialog TITLE PATH: types the full path into the file dialog of that title and accepts it.
 file_dialog() {
     local dialog
-    dialog=$(e2e_dialog "^$1\$" 30) || fail "no dialog \"$1\""
-    [ -n "$dialog" ] || fail "no dialog \"$1\""
+    dialog=$(e2e_dialog "^$1\$" 30) || e2e_fail "no dialog \"$1\""
+    [ -n "$dialog" ] || e2e_fail "no dialog \"$1\""
     xdotool windowfocus --sync "$dialog"
     xdotool key ctrl+a
     xdotool type --delay 10 "$2"
     xdotool key Return
-    e2e_gone "$dialog" 30 || fail "dialog \"$1\" stayed open"
+    e2e_gone "$dialog" 30 || e2e_fail "dialog \"$1\" stayed open"
     # The name field's completion list (when the file exists) may outlive the dialog under Xvfb;
     # a click beside it, on the result grid, closes it.
     local until=$(($(date +%s) + 30))
     while [ "$(visible_windows)" -gt 1 ]; do
-        [ "$(date +%s)" -lt "$until" ] || fail "a window stays open after the dialog: $(describe_windows)"
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "a window stays open after the dialog: $(describe_windows)"
         sleep 0.5
         e2e_click "$window" "${NeutralXY[@]}"
     done
-}
-
-# answer_yes: the confirmation's Yes; No is the default, so Tab moves to Yes and Space presses it.
-answer_yes() {
-    local dialog=$1
-    xdotool windowfocus --sync "$dialog"
-    xdotool key Tab space
-    e2e_gone "$dialog" 30 || fail "the question stayed open"
-}
-
-# message_text BOX: the text of a message box. Ctrl+C copies one only on Windows; here a triple
-# click on its text (selectable by mouse) puts the line into the primary selection.
-message_text() {
-    local width
-    width=$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p')
-    xdotool mousemove --window "$1" $((width * 2 / 3)) 20 click --repeat 3 --delay 50 1
-    xclip -o -selection primary 2>/dev/null
-}
-
-# expect_message TITLE TEXT: a message box of that title showing that text.
-expect_message() {
-    local dialog text
-    dialog=$(e2e_dialog "^$1\$" 60) || fail "no message \"$1\""
-    [ -n "$dialog" ] || fail "no message \"$1\""
-    # The selection follows the clicks' release; an older one may still be there at first.
-    local until=$(($(date +%s) + 10))
-    until text=$(message_text "$dialog") && grep -qF "$2" <<<"$text"; do
-        [ "$(date +%s)" -lt "$until" ] || fail "message \"$1\" says: $text"
-        sleep 0.6 # past the double-click interval: the next clicks start a new triple
-    done
-    echo "$dialog"
 }
 
 export_to() {
@@ -222,7 +180,7 @@ export_to() {
     file_dialog "Файл для экспорта" "$1"
     local until=$(($(date +%s) + 30))
     until [ -s "$1" ]; do
-        [ "$(date +%s)" -lt "$until" ] || fail "no export in $1"
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "no export in $1"
         sleep 0.1
     done
 }
@@ -253,11 +211,11 @@ tests_part() {
     local box
     menu 1
     file_dialog "Сохранить файл данных" "$docs/all.d5"
-    [ -s "$docs/all.d5" ] || fail "no data file"
+    [ -s "$docs/all.d5" ] || e2e_fail "no data file"
     export_to "$docs/before.csv"
     menu 4
-    box=$(expect_message "Подтверждение" "Очистить все данные?") || exit 1
-    answer_yes "$box"
+    box=$(e2e_expect_message "Подтверждение" "Очистить все данные?") || exit 1
+    e2e_answer_yes "$box"
     export_to "$docs/cleared.csv"
     menu 0
     file_dialog "Открыть файл данных" "$docs/all.d5"
@@ -273,10 +231,10 @@ tests_part() {
     choose "${TapBoxXY[@]}" 0
     run_a_while
     kill "$M712_SIM_PID"
-    box=$(expect_message "Ошибка" "Подключение к прибору потеряно") || exit 1
+    box=$(e2e_expect_message "Ошибка" "Подключение к прибору потеряно") || exit 1
     xdotool windowfocus --sync "$box"
     xdotool key Return
-    e2e_gone "$box" 30 || fail "the error stayed open"
+    e2e_gone "$box" 30 || e2e_fail "the error stayed open"
     export_to "$docs/after-loss.csv"
     e2e_note_memory "$pid"
 }
@@ -284,27 +242,27 @@ tests_part() {
 # The Back key during a run asks whether to quit; Yes must still stop the instrument and end the program.
 close_part() {
     start_run
-    wait_rx 44 $(($(count_rx 44) + 2)) || fail "no polls"
+    e2e_wait_rx 44 $(($(e2e_count_rx 44) + 2)) || e2e_fail "no polls"
     local stops
-    stops=$(count_rx 51)
+    stops=$(e2e_count_rx 51)
     e2e_note_memory "$pid"
     focus_window
     xdotool key XF86Back
     local box
-    box=$(expect_message "Подтверждение" "Выйти из программы?") || exit 1
-    answer_yes "$box"
-    wait_rx 51 $((stops + 1)) || fail "no stop command after closing"
+    box=$(e2e_expect_message "Подтверждение" "Выйти из программы?") || exit 1
+    e2e_answer_yes "$box"
+    e2e_wait_rx 51 $((stops + 1)) || e2e_fail "no stop command after closing"
     local until=$(($(date +%s) + 60))
     while kill -0 "$pid" 2>/dev/null; do
-        [ "$(date +%s)" -lt "$until" ] || fail "the program did not end"
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "the program did not end"
         sleep 0.1
     done
 }
 
-window=$(e2e_window "$pid" '^M712$') || fail "no window"
-[ -n "$window" ] || fail "no window"
+window=$(e2e_window "$pid" '^M712$') || e2e_fail "no window"
+[ -n "$window" ] || e2e_fail "no window"
 case "${E2E_FULL_PART:-}" in
 tests) tests_part ;;
 close) close_part ;;
-*) fail "unknown part '${E2E_FULL_PART:-}'" ;;
+*) e2e_fail "unknown part '${E2E_FULL_PART:-}'" ;;
 esac

@@ -29,3 +29,18 @@ e2e_run() {
     xvfb-run -a -s "-screen 0 1024x768x24" unshare -rn "$3" --inside "$1" "$2" "$log" "$4"
     rc=$?
 }
+
+# what=TEXT e2e_check COMMAND...: prints the outcome and notes a failure in $failed; a leading !
+# expects the command to fail.
+failed=0
+e2e_check() {
+    local expect=0
+    [ "$1" = "!" ] && { expect=1; shift; }
+    "$@"
+    if [ $(($? != 0)) -eq "$expect" ]; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failed=1
+    fi
+}

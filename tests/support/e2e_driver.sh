@@ -28,12 +28,66 @@ e2e_click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# e2e_message_text WINDOW: the text of a message box (Ctrl+C copies a QMessageBox to the clipboard).
-e2e_message_text() {
-    xdotool windowfocus --sync "$1" key ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard
+# e2e_fail TEXT...: ends the driver with a reason.
+e2e_fail() {
+    echo "driver: $*" >&2
+    echo "driver: windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')" >&2
+    exit 1
 }
+
+# e2e_wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds, or fails the driver.
+e2e_wait_until() {
+    local until=$(($(date +%s) + $1)) what=$2
+    shift 2
+    until "$@"; do
+        [ "$(date +%s)" -lt "$until" ] || e2e_fail "waited in vain: $what"
+        sleep 0.05
+    done
+}
+
+# e2e_message_has WINDOW TEXT: the message box shows TEXT. Qt copies a message box with Ctrl+C only
+# on Windows; its text is selectable, though, so a triple click puts the line under the pointer into
+# the primary selection. The clicks walk down the text area, above the buttons, past the
+# double-click interval each time.
+e2e_message_has() {
+    local y height shown= tries
+    height=$(xdotool getwindowgeometry --shell "$1" | awk -F= '$1 == "HEIGHT" { print $2 }')
+    for ((y = 12; y <= height - 48; y += 6)); do
+        xdotool mousemove --window "$1" 100 "$y" click --repeat 3 --delay 60 1
+        for tries in 1 2 3 4 5; do
+            shown=$(xclip -o -selection primary 2>/dev/null) && grep -qF "$2" <<<"$shown" && return 0
+            sleep 0.1
+        done
+    done
+    echo "driver: the message shows: ${shown:-nothing readable}" >&2
+    return 1
+}
+
+# e2e_expect_message TITLE TEXT: waits for a message box of that title showing that text; prints
+# its window.
+e2e_expect_message() {
+    local dialog
+    dialog=$(e2e_dialog "^$1\$" 60)
+    [ -n "$dialog" ] || e2e_fail "no message \"$1\""
+    e2e_message_has "$dialog" "$2" || e2e_fail "message \"$1\" without \"$2\""
+    echo "$dialog"
+}
+
+# e2e_answer_yes WINDOW: No is the default button of a question, so Tab moves to Yes and Space
+# presses it.
+e2e_answer_yes() {
+    xdotool windowfocus --sync "$1" key Tab space
+    e2e_gone "$1" 30 || e2e_fail "the question stayed open"
+}
+
+# e2e_count_rx LETTER-HEX: requests of one command letter (49 I, 4c L, 52 R, 51 Q, 44 D) the
+# simulator has received so far.
+e2e_count_rx() {
+    awk -v l="$1" '$1 == "RX" && substr($3, 3, 2) == l { n++ } END { print n + 0 }' "$M712_SIM_LOG"
+}
+
+# e2e_wait_rx LETTER-HEX COUNT [SECONDS]: waits until the simulator has received COUNT of them.
+e2e_wait_rx() { e2e_wait_log "^RX [0-9]+ ..$1" "$2" "${3:-30}"; }
 
 # e2e_wait_log REGEX COUNT [SECONDS]: waits until the simulator's log has COUNT lines matching.
 e2e_wait_log() {
