@@ -44,10 +44,11 @@ struct TChooser
             Titles << dialog.windowTitle();
             Seen << dialog.windowTitle() + " " + dialog.defaultSuffix() + " " +
                         dialog.nameFilters().join(';');
-            if (Paths.empty())
-                return std::nullopt;
-            auto path = Paths.front();
-            Paths.pop_front();
+            std::optional<QString> path;
+            if (!Paths.empty()) {
+                path.swap(Paths.front());
+                Paths.pop_front();
+            }
             return path;
         };
     }
