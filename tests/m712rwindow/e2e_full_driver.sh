@@ -12,11 +12,6 @@ set -uo pipefail
 pid=$1
 docs=$E2E_HOME/Documents
 
-# Client coordinates in the 600 x 400 window: the drawer button, and the side menu's entries
-# (48 high from below the 48-pixel title bar: open, save, export, clear).
-MenuButtonXY=(24 24)
-MenuEntryX=96
-MenuEntryTop=48
 LocalPortHex=25FD # 9701, the program's own port while a run has it open
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -91,53 +86,16 @@ measure_cell() {
     wait_idle
 }
 
-# Windows of the program other than the main window and $1: the file name's completion list.
-popups() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx -e "$window" -e "${1:-none}"; }
-no_popup() { ! popups "$1" >/dev/null; }
-
-# close_popup [DIALOG]: a completion list that shows within a second is closed by Escape, which it
-# takes while open. Qt's file dialog may leave the list behind once it has gone; the next click
-# would only close the list.
-close_popup() {
-    local until=$(($(date +%s%N) / 1000000 + 1000))
-    while [ $(($(date +%s%N) / 1000000)) -lt "$until" ]; do
-        if popups "${1:-}" >/dev/null; then
-            xdotool key Escape
-            e2e_wait_until 10 "the completion list closed" no_popup "${1:-}"
-            return
-        fi
-        sleep 0.1
-    done
-}
-
-# menu ENTRY: opens the side menu and clicks an entry (0 open, 1 save, 2 export, 3 clear).
-menu() {
-    focus_window
-    e2e_click "$window" "${MenuButtonXY[@]}"
-    e2e_click "$window" "$MenuEntryX" $((MenuEntryTop + 48 * $1 + 24))
-}
-
-# file_dialog ENTRY TITLE PATH: opens the dialog from the side menu, types the full path into the
-# file-name field and accepts it.
+# file_dialog ENTRY TITLE PATH: the side menu's entry (0 open, 1 save, 2 export, 3 clear) and the
+# file dialog it brings.
 file_dialog() {
-    menu "$1"
-    local dialog
-    dialog=$(e2e_dialog "^$2\$" 30)
-    [ -n "$dialog" ] || e2e_fail "no dialog \"$2\""
-    xdotool windowfocus --sync "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$3"
-    close_popup "$dialog"
-    xdotool key Return
-    e2e_gone "$dialog" 30 || e2e_fail "dialog \"$2\" stayed open"
-    close_popup
+    e2e_menu "$window" "$1"
+    e2e_file_dialog "$window" "$2" "$3"
 }
-
-wait_file() { e2e_wait_until 30 "a file $1" test -s "$1"; }
 
 export_to() {
     file_dialog 2 "Файл для экспорта" "$1"
-    wait_file "$1"
+    e2e_wait_file "$1"
 }
 
 measure_part() {
@@ -150,8 +108,8 @@ measure_part() {
 
     export_to "$docs/measured.csv"
     file_dialog 1 "Сохранить файл данных" "$docs/measured.r5"
-    wait_file "$docs/measured.r5"
-    menu 3
+    e2e_wait_file "$docs/measured.r5"
+    e2e_menu "$window" 3
     box=$(e2e_expect_message "Подтверждение" "Очистить все данные?") || exit 1
     e2e_answer_yes "$box"
     export_to "$docs/cleared.csv"

@@ -13,15 +13,11 @@ pid=$1
 docs=$E2E_HOME/Documents
 
 # Where the window's controls sit (client coordinates of the 400 x 600 window).
-MenuButtonXY=(24 24)
 ModeBoxXY=(200 64)
 WindingBoxXY=(200 176)
 TapBoxXY=(200 100)
 Edit1XY=(166 105)
 Edit2XY=(366 105)
-NeutralXY=(200 300) # the result grid of every mode: no selection, no focus
-MenuEntryX=96
-MenuEntryTop=48 # entries 48 high: open, save, export, clear mode, clear all
 LevelSteps=10   # F8 ten times: 20 % of the source, enough for clean readings in modes 0 and 3
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -145,44 +141,20 @@ type_into() {
     xdotool type --delay 20 "$3"
 }
 
-# menu ENTRY: opens the side menu and clicks an entry (0 open, 1 save, 2 export, 3 clear mode,
-# 4 clear all).
+# menu ENTRY: once the window is idle, opens the side menu and clicks an entry (0 open, 1 save,
+# 2 export, 3 clear mode, 4 clear all).
 menu() {
     wait_idle
-    focus_window
-    # The panel is part of the window and shows at once: the two clicks are handled in turn.
-    e2e_click "$window" "${MenuButtonXY[@]}"
-    e2e_click "$window" "$MenuEntryX" $((MenuEntryTop + 48 * $1 + 24))
+    e2e_menu "$window" "$1"
 }
 
-# file_dialog TITLE PATH: types the full path into the file dialog of that title and accepts it.
-file_dialog() {
-    local dialog
-    dialog=$(e2e_dialog "^$1\$" 30) || e2e_fail "no dialog \"$1\""
-    [ -n "$dialog" ] || e2e_fail "no dialog \"$1\""
-    xdotool windowfocus --sync "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$2"
-    xdotool key Return
-    e2e_gone "$dialog" 30 || e2e_fail "dialog \"$1\" stayed open"
-    # The name field's completion list (when the file exists) may outlive the dialog under Xvfb;
-    # a click beside it, on the result grid, closes it.
-    local until=$(($(date +%s) + 30))
-    while [ "$(visible_windows)" -gt 1 ]; do
-        [ "$(date +%s)" -lt "$until" ] || e2e_fail "a window stays open after the dialog: $(describe_windows)"
-        sleep 0.5
-        e2e_click "$window" "${NeutralXY[@]}"
-    done
-}
+# file_dialog TITLE PATH: the file dialog of that title, answered with PATH.
+file_dialog() { e2e_file_dialog "$window" "$1" "$2"; }
 
 export_to() {
     menu 2
     file_dialog "Файл для экспорта" "$1"
-    local until=$(($(date +%s) + 30))
-    until [ -s "$1" ]; do
-        [ "$(date +%s)" -lt "$until" ] || e2e_fail "no export in $1"
-        sleep 0.1
-    done
+    e2e_wait_file "$1"
 }
 
 tests_part() {

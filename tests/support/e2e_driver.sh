@@ -28,6 +28,47 @@ e2e_click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# e2e_menu WINDOW ENTRY: opens the side menu by the drawer button at the title bar's left and
+# clicks an entry (0 the top one). Both programs lay it out alike: entries 48 high from below the
+# 48-pixel title bar. The panel is part of the window, so the two clicks are handled in turn.
+e2e_menu() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    e2e_click "$1" 24 24
+    e2e_click "$1" 96 $((48 + 48 * $2 + 24))
+}
+
+# e2e_file_dialog WINDOW TITLE PATH: types the full path into Qt's file dialog of that title and
+# accepts it. The name field's completion list may show up after the dialog has gone and would eat
+# the next click; Escape closes it (the windows themselves do nothing on Escape).
+e2e_file_dialog() {
+    local dialog
+    dialog=$(e2e_dialog "^$2\$" 30)
+    [ -n "$dialog" ] || e2e_fail "no dialog \"$2\""
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$3"
+    xdotool key Return
+    e2e_gone "$dialog" 30 || e2e_fail "dialog \"$2\" stayed open"
+    local pid tries
+    pid=$(xdotool getwindowpid "$1")
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+        if xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qvx "$1"; then
+            xdotool key Escape
+            e2e_wait_until 10 "the completion list closed" e2e_alone "$1"
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# e2e_alone WINDOW: no other window of its program is visible.
+e2e_alone() {
+    ! xdotool search --onlyvisible --pid "$(xdotool getwindowpid "$1")" 2>/dev/null | grep -qvx "$1"
+}
+
+# e2e_wait_file PATH: waits until the program has written a file there.
+e2e_wait_file() { e2e_wait_until 30 "a file $1" test -s "$1"; }
+
 # e2e_fail TEXT...: ends the driver with a reason.
 e2e_fail() {
     echo "driver: $*" >&2
