@@ -157,8 +157,11 @@ private slots:
             f.Form->ModeBox->setCurrentIndex(mode);
             f.Form->OtvodBox->setCurrentIndex(mode == 3 ? 1 : 0);
         }
-        if (menu)
+        if (menu) {
             f.Form->ShowMenu();
+            // What the screen would show: the panel laid out before it is painted.
+            QCoreApplication::processEvents();
+        }
         const QString differs = CompareGolden(*f.Form, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
         if (running) {

@@ -61,8 +61,11 @@ private slots:
             f.Form->OnDataStart();
             f.Reply(iolink::MeterMeasuring, 0, 4.95f, 6.43f, 1.2841f);
         }
-        if (menu)
+        if (menu) {
             f.Form->ShowMenu();
+            // What the screen would show: the panel laid out before it is painted.
+            QCoreApplication::processEvents();
+        }
         const QString differs = CompareGolden(*f.Form, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
         if (running) {
