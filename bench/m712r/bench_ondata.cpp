@@ -21,7 +21,8 @@ struct TRefreshBench
     m712r::TLinkValues Link;
     m712r::TMainForm Form{Data, Link,
                           m712r::TFormSeams{{QStringLiteral("127.0.0.1"), 9, 0},
-                                            [](const iolink::TRunSetup&, iolink::TMeterValues&) {}}};
+                                            &iolink::TSteadyClock::Instance(),
+                                            [](const iolink::TRunSetup&) {}}};
 
     TRefreshBench()
     {

@@ -1,13 +1,10 @@
 #include "mainform.h"
 
 #include "look.h"
-#include "menuentry.h"
-#include "rectangle.h"
-#include "shell/placement.h"
-#include "shell/sidemenu.h"
-#include "shell/widgets.h"
 #include "strings.h"
 #include "widthrules.h"
+#include "window/rectangle.h"
+#include "window/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -33,25 +29,20 @@ namespace {
 
 constexpr int FormWidth = 400;
 constexpr int FormHeight = 600;
-constexpr int TitleBarHeight = 48;
 constexpr int ListHeight = 32;
 constexpr int ListItemHeight = 24;
 constexpr int InfoHeight = 32;
 constexpr int TrackHeight = 8;
-constexpr int ActionRowHeight = 50;
 constexpr int StepRowHeight = 52;
 constexpr int StepRowLine = 2;
 constexpr int StepRowPadding = 4;
 constexpr int RatioRowHeight = 42;
-constexpr int MenuPanelWidth = 193;
-constexpr int MenuEntryHeight = 48;
 constexpr int GridColumns = 4;
 constexpr int SchemeListRows = 9;
 constexpr int ActionMargin = 4;
 constexpr int InfoSeparatorInset = 6;
 constexpr double SmallStep = 0.2;
 constexpr double LargeStep = 2;
-// The side menu's shadow: black at 0.6 opacity, 3 pixels towards the lower right (45 degrees).
 
 // Drop-down lists show their items 24 high.
 class TListItemDelegate : public QStyledItemDelegate
@@ -64,9 +55,10 @@ public:
     }
 };
 
-using shell::Named;
-using shell::NewLabel;
-using shell::SetFontPixels;
+using window::Named;
+using window::NewLabel;
+using window::Place;
+using window::SetFontPixels;
 
 void AddWithMargins(QBoxLayout* layout, QWidget* widget, QMargins margins, int stretch = 0)
 {
@@ -141,26 +133,16 @@ void SetGridTexts(QTableWidget* grid, const QStringList& titles, const QStringLi
         grid->item(r + 1, 0)->setText(captions.at(r));
 }
 
-void Place(QWidget* widget, const TPixelSpan& span, int top, int height)
-{
-    widget->setGeometry(span.Left, top, std::max(0, span.Width), std::max(0, height));
-}
-
 } // namespace
 
 TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWidget* parent)
-    : QWidget(parent), FResults(results), FLink(link), FSeams(std::move(seams))
+    : TMainWindow(link.Run, std::move(seams),
+                  {text::Title, text::Version, text::Export, text::AskQuit, QStringLiteral(" #"), QStringLiteral(" v")},
+                  parent),
+      FResults(results), FLink(link)
 {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     CreateActions();
-    auto* column = ColumnOf(this);
-    CreateTitleBar();
-    column->addWidget(ToolBar1);
-    MainLayout = Named(new QWidget(this), "MainLayout");
-    column->addWidget(MainLayout, 1);
-    auto* main = ColumnOf(MainLayout);
+    auto* main = CreateFrame();
     ModeBox = NewList(MainLayout, "ModeBox");
     AddWithMargins(main, ModeBox, {ActionMargin, 0, ActionMargin, ActionMargin});
     CreatePages();
@@ -170,93 +152,54 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
     AddWithMargins(main, RegLayout, {ActionMargin, 0, ActionMargin, 0});
     main->addWidget(Layout1);
     main->addWidget(Layout3);
-    CreateMenu();
+    CreateMenu({AClearModeData, AClearAllData});
 
-    for (QWidget* watched :
-         std::initializer_list<QWidget*>{P1Grid, P3Grid, KTGrid, InfoRect, Layout1, Layout2, Layout3,
-                                         RegLayout, TitleLabel, MenuLayout, Edit1, Edit2})
-        watched->installEventFilter(this);
+    for (QTableWidget* grid : {P1Grid, P3Grid, KTGrid})
+        WhenResized(grid, [this, grid] { StringGridResize(grid); });
+    WhenResized(InfoRect, [this] { InfoRectResize(); });
+    WhenResized(Layout2, [this] { Layout2Resize(); });
+    WhenResized(Layout3, [this] { Layout3Resize(); });
+    WhenResized(RegLayout, [this] { RegLayoutResize(); });
+    FModeViews = {{{TabItem1, P1Grid}, {TabItem2, P3Grid}, {TabItem2, P3Grid}, {TabItem4, KTGrid}}};
+    PassBackKey(Edit1);
+    PassBackKey(Edit2);
     connect(ModeBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
     connect(PSourceBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
     connect(OtvodBox, &QComboBox::currentIndexChanged, this, &TMainForm::OtvodBoxChange);
-    connect(MenuButton, &QToolButton::clicked, this, &TMainForm::MenuButtonClick);
     FormCreate();
-}
-
-TMainForm::~TMainForm()
-{
-    // Never leave a run calling into a window that is gone.
-    if (!FClose.Closed()) {
-        FClose.Begin();
-        WaitForThreads();
-    }
 }
 
 void TMainForm::FormCreate()
 {
     LoadTexts();
-    resize(FormWidth, FormHeight);
-    FormResize();
-    HideMenu();
-    AboutLabel->setText(text::Version);
-    TitleLabel->setText(text::Title);
     // Only a run may enable the restore command.
     ARestorePower->setEnabled(false);
-    SetUIState(TUIState::Idle);
-    setWindowTitle(text::Title);
-    shell::LoadFormPlacement(*this);
+    FinishCreate({FormWidth, FormHeight});
     FillTapList();
     WriteGridTitles();
     Q_ASSERT(FResults.LowVoltageTable[0].size() == P1Grid->rowCount() - 1);
     Q_ASSERT(FResults.NoLoadTable[0].size() == P3Grid->rowCount() - 1);
     Q_ASSERT(FResults.RatioTable[0][0].size() == KTGrid->rowCount() - 1);
-    APlusSmall->setText(QStringLiteral(">"));
-    AMinusSmall->setText(QStringLiteral("<"));
-    APlusLarge->setText(QStringLiteral(">>"));
-    AMinusLarge->setText(QStringLiteral("<<"));
     ModeBoxChange();
-    for (QAction* action : {AFileOpen, AFileSave, AExport, AClearModeData, AClearAllData})
-        action->setText(text::MenuIndent + action->text());
 }
 
 void TMainForm::CreateActions()
 {
-    const auto make = [this](const char* name, QKeySequence key, auto execute) {
-        auto* action = Named(new QAction(this), name);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, execute);
-        addAction(action);
-        return action;
+    const auto make = [this](const char* name, const QString& caption, QKeySequence key, auto execute) {
+        return NewAction(name, caption, key, [this, execute] { std::invoke(execute, this); });
     };
-    AStart = make("AStart", Qt::Key_F9, &TMainForm::AStartExecute);
-    AStop = make("AStop", Qt::Key_F10, &TMainForm::AStopExecute);
-    ACancel = make("ACancel", Qt::Key_F11, &TMainForm::ACancelExecute);
-    AMinusLarge = make("AMinusLarge", Qt::Key_F5, [this] { StepLevel(-LargeStep); });
-    AMinusSmall = make("AMinusSmall", Qt::Key_F6, [this] { StepLevel(-SmallStep); });
-    APlusSmall = make("APlusSmall", Qt::Key_F7, [this] { StepLevel(SmallStep); });
-    APlusLarge = make("APlusLarge", Qt::Key_F8, [this] { StepLevel(LargeStep); });
-    ARestorePower = make("ARestorePower", QKeySequence(), &TMainForm::ARestorePowerExecute);
-    AFileOpen = make("AFileOpen", QKeySequence(), &TMainForm::AFileOpenExecute);
-    AFileSave = make("AFileSave", QKeySequence(), &TMainForm::AFileSaveExecute);
-    AExport = make("AExport", QKeySequence(), &TMainForm::AExportExecute);
-    AClearModeData = make("AClearModeData", QKeySequence(), &TMainForm::AClearModeDataExecute);
-    AClearAllData = make("AClearAllData", QKeySequence(), &TMainForm::AClearAllDataExecute);
-}
-
-void TMainForm::CreateTitleBar()
-{
-    ToolBar1 = Named(new QWidget(this), "ToolBar1");
-    TitleRect = Named(new TRectangle(ToolBar1), "TitleRect");
-    const shell::TTitleRow title =
-        shell::CreateTitleRow(ToolBar1, TitleRect, TitleBarHeight, ActionMargin, look::DrawerIcon());
-    MenuButton = title.MenuButton;
-    TitleLabel = title.TitleLabel;
-    AboutLabel = title.AboutLabel;
+    AMinusLarge = NewAction("AMinusLarge", QStringLiteral("<<"), Qt::Key_F5, [this] { StepLevel(-LargeStep); });
+    AMinusSmall = NewAction("AMinusSmall", QStringLiteral("<"), Qt::Key_F6, [this] { StepLevel(-SmallStep); });
+    APlusSmall = NewAction("APlusSmall", QStringLiteral(">"), Qt::Key_F7, [this] { StepLevel(SmallStep); });
+    APlusLarge = NewAction("APlusLarge", QStringLiteral(">>"), Qt::Key_F8, [this] { StepLevel(LargeStep); });
+    ARestorePower = make("ARestorePower", QString(), QKeySequence(), &TMainForm::ARestorePowerExecute);
+    AClearModeData = make("AClearModeData", text::ClearModeData, QKeySequence(), &TMainForm::AClearModeDataExecute);
+    AClearAllData = make("AClearAllData", text::ClearAllData, QKeySequence(), &TMainForm::AClearAllDataExecute);
 }
 
 void TMainForm::CreatePages()
 {
-    TabControl1 = Named(new QStackedWidget(MainLayout), "TabControl1");
+    CreatePageStack();
 
     TabItem1 = Named(new QWidget(TabControl1), "TabItem1");
     auto* page1 = ColumnOf(TabItem1);
@@ -284,7 +227,7 @@ void TMainForm::CreatePages()
     Edit2 = Named(new QLineEdit(Layout2), "Edit2");
     for (QLineEdit* edit : {Edit1, Edit2}) {
         edit->setPlaceholderText(text::RatioPrompt);
-        look::ApplyEditLook(edit);
+        ApplyEditLook(edit);
     }
     P3Grid = NewGrid(TabItem2, "P3Grid", ThreePhaseRows + 1);
     page2->addWidget(Layout2);
@@ -297,11 +240,8 @@ void TMainForm::CreatePages()
     AddWithMargins(page3, OtvodBox, {ActionMargin, 0, ActionMargin, ActionMargin});
     AddWithMargins(page3, KTGrid, {ActionMargin, 0, ActionMargin, 0}, 1);
 
-    TabItem3 = Named(new QWidget(TabControl1), "TabItem3");
-    Label4 = NewLabel(TabItem3, "Label4");
-    Label4->setText(text::Disconnecting);
-    SetFontPixels(Label4, 16);
-    ColumnOf(TabItem3)->addWidget(Label4);
+    TabItem3 = CreateClosingPage("TabItem3", "Label4", 0);
+    Label4 = TabItem3->findChild<QLabel*>(QStringLiteral("Label4"));
 
     for (QWidget* page : {TabItem1, TabItem2, TabItem4, TabItem3})
         TabControl1->addWidget(page);
@@ -333,11 +273,7 @@ void TMainForm::CreateBottomRows()
     DeviceRect->resize(0, TrackHeight);
     TaskRect->resize(0, TrackHeight);
 
-    Layout1 = Named(new QWidget(MainLayout), "Layout1");
-    Layout1->setFixedHeight(ActionRowHeight);
-    StopButton = NewButton(Layout1, "StopButton", AStop);
-    CancelButton = NewButton(Layout1, "CancelButton", ACancel);
-    StartButton = NewButton(Layout1, "StartButton", AStart);
+    CreateButtonRow(ActionMargin);
 
     Layout3 = Named(new TRectangle(MainLayout), "Layout3");
     Layout3->setFixedHeight(StepRowHeight);
@@ -355,44 +291,8 @@ void TMainForm::CreateBottomRows()
         button->setAutoRepeat(true);
 }
 
-void TMainForm::CreateMenu()
-{
-    MenuLayout = Named(new QWidget(this), "MenuLayout");
-    MenuRect = Named(new TRectangle(MenuLayout), "MenuRect");
-    MenuRect->SetFill(look::Panel);
-    shell::CastPanelShadow(MenuRect);
-    FSideMenu.Attach(this, MenuLayout, MenuRect, MainLayout);
-
-    auto* scroll = new QScrollArea(MenuRect);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto* list = new QWidget(scroll);
-    auto* entries = ColumnOf(list);
-    const std::array<QAction*, 5> actions{AFileOpen, AFileSave, AExport, AClearModeData, AClearAllData};
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        MenuEntries[i] = new TMenuEntry(actions[i], list);
-        MenuEntries[i]->setFixedHeight(MenuEntryHeight);
-        entries->addWidget(MenuEntries[i]);
-    }
-    entries->addStretch();
-    scroll->setWidget(list);
-    // The panel ends an eighth of an entry below the last entry.
-    const int panelHeight = int(actions.size()) * MenuEntryHeight + MenuEntryHeight / 8;
-    MenuRect->setGeometry(0, 0, MenuPanelWidth, panelHeight);
-    ColumnOf(MenuRect)->addWidget(scroll);
-}
-
 void TMainForm::LoadTexts()
 {
-    AStart->setText(text::Start);
-    AStop->setText(text::Stop);
-    ACancel->setText(text::Cancel);
-    AFileOpen->setText(text::FileOpen);
-    AFileSave->setText(text::FileSave);
-    AExport->setText(text::Export);
-    AClearAllData->setText(text::ClearAllData);
-    AClearModeData->setText(text::ClearModeData);
     Label1->setText(text::VoltageRatio);
     Label2->setText(text::CurrentRatio);
     const std::pair<QComboBox*, const QStringList*> lists[] = {{ModeBox, &ModeNames()},
@@ -435,20 +335,8 @@ int TMainForm::Tap() const
 
 void TMainForm::ModeBoxChange()
 {
-    switch (Mode()) {
-    case 0:
-        TabControl1->setCurrentWidget(TabItem1);
-        break;
-    case 1:
-    case 2:
-        TabControl1->setCurrentWidget(TabItem2);
-        break;
-    case 3:
-        TabControl1->setCurrentWidget(TabItem4);
-        break;
-    default:
-        break;
-    }
+    if (IsMode(Mode()))
+        TabControl1->setCurrentWidget(FModeViews[std::size_t(Mode())].Page);
     ShowData();
 }
 
@@ -479,18 +367,6 @@ void TMainForm::InfoRectResize()
         Place(FInfoSeparators[i], {slot.Left + slot.Width / 2, 1}, InfoSeparatorInset,
               height - 2 * InfoSeparatorInset);
     }
-}
-
-void TMainForm::Layout1Resize()
-{
-    const double button = ActionButtonWidth(Layout1->width());
-    const double margin = ActionMargin;
-    const std::array<double, 7> row{margin, button, margin, button, margin, button, margin};
-    const auto spans = PixelSpans(row);
-    const int height = Layout1->height();
-    Place(StopButton, spans[1], 0, height);
-    Place(CancelButton, spans[3], 0, height);
-    Place(StartButton, spans[5], 0, height);
 }
 
 void TMainForm::Layout2Resize()
@@ -529,64 +405,6 @@ void TMainForm::RegLayoutResize()
 {
     UpdateDeviceBar();
     UpdateTargetBar();
-}
-
-// The overlay reaches from below the title bar as far as the whole window; only its upper part shows.
-void TMainForm::FormResize()
-{
-    MenuLayout->setGeometry(0, TitleBarHeight, width(), height());
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    FormResize();
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Resize:
-        if (auto* grid = qobject_cast<QTableWidget*>(watched))
-            StringGridResize(grid);
-        else if (watched == InfoRect)
-            InfoRectResize();
-        else if (watched == Layout1)
-            Layout1Resize();
-        else if (watched == Layout2)
-            Layout2Resize();
-        else if (watched == Layout3)
-            Layout3Resize();
-        else if (watched == RegLayout)
-            RegLayoutResize();
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // Taken here so that the release, which makes the click, comes here too.
-        if (watched == TitleLabel || watched == MenuLayout)
-            return true;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == TitleLabel) {
-            TitleLabelClick();
-            return true;
-        }
-        if (watched == MenuLayout) {
-            MenuLayoutClick();
-            return true;
-        }
-        break;
-    case QEvent::KeyRelease:
-        // An edit box keeps the keys released in it; the Back key belongs to the window.
-        if (watched == Edit1 || watched == Edit2) {
-            FormKeyUp(static_cast<QKeyEvent*>(event));
-            return event->isAccepted();
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace m712

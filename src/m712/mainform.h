@@ -1,15 +1,10 @@
 #pragma once
 
-#include "link/clock.h"
-#include "files/fileentries.h"
-#include "link/endpoint.h"
-#include "link/iothread.h"
-#include "link/runthreads.h"
 #include "link/runvalues.h"
 #include "link/testset.h"
-#include "shell/sidemenu.h"
-#include "shell/waitingclose.h"
+#include "modes.h"
 #include "results.h"
+#include "window/mainwindow.h"
 
 #include <QColor>
 #include <QWidget>
@@ -28,8 +23,7 @@ class QToolButton;
 
 namespace m712 {
 
-class TMenuEntry;
-class TRectangle;
+using window::TRectangle;
 
 // The link's values of M712, created at start-up before the windows and destroyed after them.
 struct TLinkValues
@@ -38,83 +32,46 @@ struct TLinkValues
     iolink::TTestSetValues TestSet;
 };
 
-// Where the window's test runs go and which clock times its refreshes. The program always keeps
-// the defaults; tests aim the runs at the simulator on loopback and drive time themselves.
-struct TFormSeams
-{
-    iolink::TEndpoint Endpoint = iolink::TEndpoint::Instrument();
-    iolink::IClock* Clock = &iolink::TSteadyClock::Instance();
-};
+using window::TFormSeams;
+using window::TUIState;
 
-// The side menu's file commands; the program hands them to the file window.
-using TFileEntries = files::TFileEntries;
-
-enum class TUIState { Idle, Starting, Running, Stopping, Closing };
-
-// The test window of M712: the mode list and its pages, the test commands, the live readings,
-// the result grids and the side menu. Its logic lives in plain members, so it works the same
-// with or without a screen. The thread's callbacks arrive on this window's thread.
-class TMainForm : public QWidget, public iolink::IRunObserver
+// The test window of M712 on the shared frame: the mode list and its pages, the level steps, the
+// live readings and the result grids. Its logic lives in plain members, so it works the same with
+// or without a screen.
+class TMainForm : public window::TMainWindow
 {
     Q_OBJECT
 
 public:
     TMainForm(TResults& results, TLinkValues& link, TFormSeams seams = {}, QWidget* parent = nullptr);
-    ~TMainForm() override;
-
-    void SetFileEntries(TFileEntries entries);
 
     // Test control.
-    void StartTest();
+    void StartTest() override;
     // Reads a ratio box; shows "Число введено с ошибкой" and leaves `value` alone when the text
     // is not a number a 32-bit float can hold.
     bool ParseNumber(const QString& text, float& value, bool emptyMeansOne);
-    void EndTest();
     void SetLevel(double percent);
     void StepLevel(double step);
-    void SetUIState(TUIState state);
-
-    // What the run thread calls, each while it waits.
-    void OnDataStart() override;
-    void OnData() override;
-    void OnThreadExit() override;
+    void SetUIState(TUIState state) override;
 
     // Rebuilds the current mode's text table from its record and shows it.
     void ShowData();
-    void RestoreResults();
+    void RestoreResults() override;
     void UpdateDeviceBar();
     void UpdateTargetBar();
 
-    // Side menu.
-    void ShowMenu() { FSideMenu.Show(); }
-    void HideMenu() { FSideMenu.Hide(); }
-    bool MenuShown() const { return FSideMenu.Shown(); }
-
-    // Closing: ends a running test and waits for its thread.
-    void WaitForThreads();
-
-    TUIState UIState() const { return FState; }
     int Mode() const;
     int Tap() const;
     double LevelPercent() const { return FLevelPercent; }
     bool Regulating() const { return FRegulating; }
-    double LastLevelLowVoltage() const { return FLastLevelLowVoltage; }
-    double LastLevelRatio() const { return FLastLevelRatio; }
-    bool KeepResults() const { return FKeepResults; }
-    QColor TitleColor() const;
+    double LastLevelLowVoltage() const { return FLastLevels[std::size_t(TMode::LowVoltage)]; }
+    double LastLevelRatio() const { return FLastLevels[std::size_t(TMode::Ratio)]; }
     // The bars' widths as computed; the widgets show them rounded to whole pixels.
     double DeviceBarWidth() const { return FDeviceBarWidth; }
     double TargetBarWidth() const { return FTargetBarWidth; }
 
-    // The window's controls, named as its components.
-    QWidget* ToolBar1 = nullptr;
-    TRectangle* TitleRect = nullptr;
-    QToolButton* MenuButton = nullptr;
-    QLabel* TitleLabel = nullptr;
-    QLabel* AboutLabel = nullptr;
-    QWidget* MainLayout = nullptr;
+    // The window's own controls, named as its components.
     QComboBox* ModeBox = nullptr;
-    QStackedWidget* TabControl1 = nullptr;
     QWidget* TabItem1 = nullptr;
     QWidget* TabItem2 = nullptr;
     QWidget* TabItem4 = nullptr;
@@ -141,50 +98,36 @@ public:
     QWidget* RegLayout = nullptr;
     TRectangle* DeviceRect = nullptr;
     TRectangle* TaskRect = nullptr;
-    QWidget* Layout1 = nullptr;
-    QToolButton* StopButton = nullptr;
-    QToolButton* CancelButton = nullptr;
-    QToolButton* StartButton = nullptr;
     TRectangle* Layout3 = nullptr;
     QToolButton* MinusLargeButton = nullptr;
     QToolButton* MinusSmallButton = nullptr;
     QToolButton* RestoreButton = nullptr;
     QToolButton* PlusSmallButton = nullptr;
     QToolButton* PlusLargeButton = nullptr;
-    QWidget* MenuLayout = nullptr;
-    TRectangle* MenuRect = nullptr;
-    std::array<TMenuEntry*, 5> MenuEntries{};
-
-    QAction* AStart = nullptr;
-    QAction* AStop = nullptr;
-    QAction* ACancel = nullptr;
     QAction* AMinusLarge = nullptr;
     QAction* AMinusSmall = nullptr;
     QAction* APlusSmall = nullptr;
     QAction* APlusLarge = nullptr;
     QAction* ARestorePower = nullptr;
-    QAction* AFileOpen = nullptr;
-    QAction* AFileSave = nullptr;
-    QAction* AExport = nullptr;
     QAction* AClearModeData = nullptr;
     QAction* AClearAllData = nullptr;
 
     static constexpr int ClosingPage = 3;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    iolink::TIOThread* NewRunThread(const iolink::TRunSetup& setup) override;
+    void Refresh() override;
+    void BeforeEnd() override;
+    void AfterRun() override;
+    void PrepareExport() override;
+    bool TakeBackKey() override;
 
 private:
     // Building (mainform.cpp).
     void FormCreate();
     void CreateActions();
-    void CreateTitleBar();
     void CreatePages();
     void CreateBottomRows();
-    void CreateMenu();
     void LoadTexts();
     void WriteGridTitles();
     void FillTapList();
@@ -192,68 +135,49 @@ private:
     // Width rules, run whenever their container changes size.
     void StringGridResize(QTableWidget* grid);
     void InfoRectResize();
-    void Layout1Resize();
     void Layout2Resize();
     void Layout3Resize();
     void RegLayoutResize();
-    void FormResize();
 
     void ModeBoxChange();
     void OtvodBoxChange();
 
     // Test control (mainform_run.cpp).
-    void AStartExecute();
-    void AStopExecute();
-    void ACancelExecute();
     void ARestorePowerExecute();
-    void StartThread();
     void SetStepsEnabled(bool enabled);
     void SetListsEnabled(bool enabled);
     bool RestoreEnabledByRule() const;
     void ShowRestoreIcon(bool shown);
 
     // Live display (mainform_display.cpp).
-    void RefreshReadings();
-    void FoldMeasurement();
+    void RefreshReadings(const TMeasurementBlock& block);
+    TEntryChoice Choice() const;
     void ShowGrid(QTableWidget* grid, const TTextTable& table);
-    void SetInfoColor(QLabel* cell, const QColor& color);
     void SetAllInfoColors(const QColor& color);
-    void SetTitleColor(const QColor& color);
 
-    // Side menu and exit (mainform_menu.cpp).
-    void MenuButtonClick() { FSideMenu.Toggle(); }
-    void MenuLayoutClick() { HideMenu(); }
-    void TitleLabelClick() { FSideMenu.HideIfShown(); }
-    void AFileOpenExecute();
-    void AFileSaveExecute();
-    void AExportExecute();
+    // Clearing (mainform_menu.cpp).
     void AClearModeDataExecute();
     void AClearAllDataExecute();
-    void FormKeyUp(QKeyEvent* event);
-    void FormClose();
 
     TResults& FResults;
     TLinkValues& FLink;
-    TFormSeams FSeams;
-    TFileEntries FFileEntries;
-    shell::TSideMenu FSideMenu;
 
-    TUIState FState = TUIState::Idle;
     double FLevelPercent = 0;
     bool FRegulating = false;
-    double FLastLevelLowVoltage = 0;
-    double FLastLevelRatio = 0;
-    bool FKeepResults = false;
+    // The level each regulating mode's last run ended at, for the restore button.
+    std::array<double, ModeCount> FLastLevels{};
+    // The page and grid of each mode.
+    struct TModeView
+    {
+        QWidget* Page;
+        QTableWidget* Grid;
+    };
+    std::array<TModeView, ModeCount> FModeViews{};
     std::uint32_t FLastRefreshTick = 0;
     double FDeviceBarWidth = 0;
     double FTargetBarWidth = 0;
-    // Once closing has begun, callbacks already on their way are ignored.
-    shell::TWaitingClose FClose;
     std::array<TRectangle*, 4> FInfoSeparators{};
     std::array<TRectangle*, 2> FEditUnderlays{};
-    // Every run thread not yet deleted: a thread of an earlier run may still be finishing when
-    // the next one starts.
-    iolink::TRunThreads FThreads;
 };
 
 } // namespace m712

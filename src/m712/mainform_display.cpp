@@ -2,11 +2,9 @@
 #include "mainform.h"
 
 #include "fillers.h"
-#include "link/devicetitle.h"
 #include "look.h"
-#include "rectangle.h"
 #include "shell/numberformat.h"
-#include "shell/runend.h"
+#include "window/rectangle.h"
 #include "status.h"
 #include "strings.h"
 
@@ -35,76 +33,40 @@ QColor InputColor(int state)
 
 } // namespace
 
-void TMainForm::OnDataStart()
+void TMainForm::Refresh()
 {
-    if (FClose.Closing())
-        return;
-    SetUIState(TUIState::Running);
-    TitleLabel->setText(iolink::DeviceTitle(FLink.Run.Device, QStringLiteral(" #"), QStringLiteral(" v")));
-}
-
-void TMainForm::OnData()
-{
-    if (FClose.Closing())
-        return;
     UpdateDeviceBar();
     const std::uint32_t now = FSeams.Clock->Tick();
     if (iolink::Elapsed(FLastRefreshTick, now) < RefreshPeriodMs)
         return;
     FLastRefreshTick = now;
-    FoldMeasurement();
+    const TMeasurementBlock block = DecodeMeasurement(FLink.TestSet.Measurement);
+    if (IsMode(Mode()))
+        ModeRules(TMode(Mode())).Fold(FResults, block, Choice());
     ShowData();
-    RefreshReadings();
+    RefreshReadings(block);
 }
 
-void TMainForm::FoldMeasurement()
+void TMainForm::RefreshReadings(const TMeasurementBlock& block)
 {
-    const TMeasurementBlock block = DecodeMeasurement(FLink.TestSet.Measurement);
-    switch (Mode()) {
-    case 0:
-        ComputeLowVoltage(FResults.LowVoltageData, block, WindingBox->currentIndex(),
-                          FLink.TestSet.TestConfig[1]);
-        break;
-    case 1:
-        ApplyRatios(FResults.NoLoadData, block, FResults.VoltageRatio, FResults.CurrentRatio);
-        break;
-    case 2:
-        ApplyRatios(FResults.ShortCircuitData, block, FResults.VoltageRatio, FResults.CurrentRatio);
-        break;
-    case 3:
-        if (IsTap(Tap()))
-            CopyRatioBlock(FResults.RatioData[std::size_t(Tap())], block);
-        break;
-    default:
-        break;
-    }
-}
-
-void TMainForm::RefreshReadings()
-{
-    const TMeasurementBlock block = DecodeMeasurement(FLink.TestSet.Measurement);
     const std::uint32_t status = block.Status;
+    const bool known = IsMode(Mode());
     Info1->setText(FrequencyValid(status) ? WithUnit(block.Frequency, text::Hertz) : QString());
-    if (Mode() == 0 || !FormFactorValid(status)) {
+    if (!known || !ModeRules(TMode(Mode())).ShowsPhaseOrder || !FormFactorValid(status)) {
         Info2->clear();
     } else {
         const bool abc = PhaseOrderABC(status);
         Info2->setText(abc ? text::OrderABC : text::OrderACB);
-        SetInfoColor(Info2, abc ? look::Black : look::Red);
+        SetTextColor(Info2, abc ? look::Black : look::Red);
     }
-    const bool supplyShown = Mode() == 3 || (Mode() == 0 && PSourceBox->currentIndex() == 0);
+    const bool supplyShown = known && Regulates(TMode(Mode()), PSourceBox->currentIndex());
     Info5->setText(supplyShown ? WithUnit(FLink.TestSet.SupplyCurrent, text::Ampere) : QString());
-    SetInfoColor(Info3, InputColor(Input1State(status)));
-    SetInfoColor(Info4, InputColor(Input2State(status)));
+    SetTextColor(Info3, InputColor(Input1State(status)));
+    SetTextColor(Info4, InputColor(Input2State(status)));
 }
 
-void TMainForm::OnThreadExit()
+void TMainForm::AfterRun()
 {
-    if (FClose.Closing())
-        return;
-    if (!shell::KeepRunResults(FLink.Run.ErrorText, FKeepResults, this))
-        RestoreResults();
-    SetUIState(TUIState::Idle);
     FLink.TestSet.DeviceLevel = 0;
     FRegulating = false;
     UpdateDeviceBar();
@@ -113,28 +75,10 @@ void TMainForm::OnThreadExit()
 
 void TMainForm::ShowData()
 {
-    switch (Mode()) {
-    case 0:
-        FillLowVoltageTable(FResults.LowVoltageData, FResults.LowVoltageTable);
-        ShowGrid(P1Grid, FResults.LowVoltageTable);
-        break;
-    case 1:
-        FillThreePhaseTable(FResults.NoLoadData, FResults.NoLoadTable);
-        ShowGrid(P3Grid, FResults.NoLoadTable);
-        break;
-    case 2:
-        FillThreePhaseTable(FResults.ShortCircuitData, FResults.ShortCircuitTable);
-        ShowGrid(P3Grid, FResults.ShortCircuitTable);
-        break;
-    case 3:
-        if (IsTap(Tap())) {
-            FResults.FillRatioTable(Tap());
-            ShowGrid(KTGrid, FResults.RatioTable[std::size_t(Tap())]);
-        }
-        break;
-    default:
-        break;
-    }
+    if (!IsMode(Mode()))
+        return;
+    if (const TTextTable* table = ModeRules(TMode(Mode())).Fill(FResults, Tap()))
+        ShowGrid(FModeViews[std::size_t(Mode())].Grid, *table);
 }
 
 // One update bracket, so the grid repaints once.
@@ -173,29 +117,10 @@ void TMainForm::UpdateTargetBar()
     TaskRect->setGeometry(0, 0, int(std::lround(FTargetBarWidth)), RegLayout->height());
 }
 
-void TMainForm::SetInfoColor(QLabel* cell, const QColor& color)
-{
-    if (cell->palette().color(QPalette::WindowText) == color)
-        return;
-    QPalette palette = cell->palette();
-    palette.setColor(QPalette::WindowText, color);
-    cell->setPalette(palette);
-}
-
 void TMainForm::SetAllInfoColors(const QColor& color)
 {
     for (QLabel* cell : {Info1, Info2, Info3, Info4, Info5})
-        SetInfoColor(cell, color);
-}
-
-void TMainForm::SetTitleColor(const QColor& color)
-{
-    TitleRect->SetFill(color);
-}
-
-QColor TMainForm::TitleColor() const
-{
-    return TitleRect->Fill();
+        SetTextColor(cell, color);
 }
 
 } // namespace m712

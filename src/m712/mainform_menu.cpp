@@ -1,47 +1,19 @@
-// The side menu, clearing, export preparation, the Back key and closing.
+// The side menu's clearing commands, export preparation and the Back key.
 #include "mainform.h"
 
-#include "rectangle.h"
 #include "report.h"
 #include "shell/dialogs.h"
-#include "shell/placement.h"
 #include "strings.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QStackedWidget>
 
 namespace m712 {
 
-namespace {
-constexpr std::uint32_t ClosingPollMs = 50;
-} // namespace
-
-void TMainForm::SetFileEntries(TFileEntries entries)
-{
-    FFileEntries = std::move(entries);
-}
-
-void TMainForm::AFileOpenExecute()
-{
-    HideMenu();
-    files::RunEntry(FFileEntries.OpenDataFile);
-}
-
-void TMainForm::AFileSaveExecute()
-{
-    HideMenu();
-    files::RunEntry(FFileEntries.SaveDataFile);
-}
-
 // The export writes every table with the system's decimal separator; the grids keep showing
 // theirs until the next refresh rebuilds the shown table with the point.
-void TMainForm::AExportExecute()
+void TMainForm::PrepareExport()
 {
-    HideMenu();
-    PrepareExport(FResults);
-    files::RunEntry(FFileEntries.ExportFile);
+    m712::PrepareExport(FResults);
 }
 
 void TMainForm::AClearModeDataExecute()
@@ -49,23 +21,8 @@ void TMainForm::AClearModeDataExecute()
     HideMenu();
     if (!shell::Confirm(text::AskClearModeData, this))
         return;
-    switch (Mode()) {
-    case 0:
-        ClearLowVoltageResult(FResults.LowVoltageData);
-        break;
-    case 1:
-        ClearThreePhaseResult(FResults.NoLoadData);
-        break;
-    case 2:
-        ClearThreePhaseResult(FResults.ShortCircuitData);
-        break;
-    case 3:
-        for (TRatioResult& record : FResults.RatioData)
-            ClearRatioResult(record);
-        break;
-    default:
-        break;
-    }
+    if (IsMode(Mode()))
+        ModeRules(TMode(Mode())).Clear(FResults);
     ShowData();
 }
 
@@ -78,46 +35,15 @@ void TMainForm::AClearAllDataExecute()
     ShowData();
 }
 
-void TMainForm::keyReleaseEvent(QKeyEvent* event)
+// The Back key first takes the focus from a ratio box.
+bool TMainForm::TakeBackKey()
 {
-    FormKeyUp(event);
-    if (!event->isAccepted())
-        QWidget::keyReleaseEvent(event);
-}
-
-// The Back key of touch devices; on a desktop keyboard the browser's Back key.
-void TMainForm::FormKeyUp(QKeyEvent* event)
-{
-    if (event->key() != Qt::Key_Back || event->isAutoRepeat()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (Edit1->hasFocus())
-        Edit1->clearFocus();
-    else if (Edit2->hasFocus())
-        Edit2->clearFocus();
-    else if (shell::Confirm(text::AskQuit, this))
-        close();
-}
-
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    FClose.Handle(event, [this] { FormClose(); });
-}
-
-void TMainForm::FormClose()
-{
-    TabControl1->setCurrentIndex(ClosingPage);
-    SetUIState(TUIState::Closing);
-    WaitForThreads();
-    shell::SaveFormPlacement(*this);
-}
-
-void TMainForm::WaitForThreads()
-{
-    // The run's calls into the window are served meanwhile (and ignored).
-    FThreads.WaitAll(FLink.Run, [this] { FSeams.Clock->Sleep(ClosingPollMs); });
+    for (QLineEdit* edit : {Edit1, Edit2})
+        if (edit->hasFocus()) {
+            edit->clearFocus();
+            return true;
+        }
+    return false;
 }
 
 } // namespace m712

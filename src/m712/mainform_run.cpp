@@ -22,10 +22,6 @@ namespace m712 {
 
 namespace {
 
-constexpr int LowVoltageMode = 0;
-constexpr int RatioMode = 3;
-constexpr int InternalSource = 0;
-
 // Blanks and control characters around the text do not count.
 QStringView Stripped(QStringView text)
 {
@@ -62,24 +58,6 @@ qint16 LevelSetpoint(double percent)
 
 } // namespace
 
-void TMainForm::AStartExecute()
-{
-    FKeepResults = true;
-    StartTest();
-}
-
-void TMainForm::AStopExecute()
-{
-    FKeepResults = true;
-    EndTest();
-}
-
-void TMainForm::ACancelExecute()
-{
-    FKeepResults = false;
-    EndTest();
-}
-
 void TMainForm::StartTest()
 {
     // F9 works with the side menu open; its commands must not overlap a run.
@@ -90,40 +68,18 @@ void TMainForm::StartTest()
     config[1] = index(SchemeBox);
     config[2] = index(WindingBox);
     config[3] = index(PSourceBox);
-    const int tap = Tap();
-    FResults.SaveRecords(tap);
+    FResults.SaveRecords(Tap());
     FRegulating = false;
-    switch (Mode()) {
-    case LowVoltageMode: {
-        config[0] = 1;
-        const int winding = WindingBox->currentIndex();
-        if (winding >= 0 && winding < int(FResults.LowVoltageData.Status.size()))
-            FResults.LowVoltageData.Status[std::size_t(winding)] = 0;
-        Info3->setText(text::InputCurrent);
-        Info4->setText(text::InputVoltage);
-        break;
-    }
-    case 1:
-    case 2:
-        if (!ParseNumber(Edit1->text(), FResults.VoltageRatio, true))
-            return;
-        if (!ParseNumber(Edit2->text(), FResults.CurrentRatio, true))
-            return;
-        config[0] = 2;
-        (Mode() == 1 ? FResults.NoLoadData : FResults.ShortCircuitData).Status = 0;
-        Info3->setText(text::InputCurrent);
-        Info4->setText(text::InputVoltage);
-        break;
-    case RatioMode:
-        config[0] = 3;
-        if (IsTap(tap))
-            FResults.RatioData[std::size_t(tap)].Status = 0;
-        Info3->setText(text::InputHigh);
-        Info4->setText(text::InputLow);
-        break;
-    default:
+    if (!IsMode(Mode()))
         return;
-    }
+    const TModeRules& rules = ModeRules(TMode(Mode()));
+    if (rules.ReadsRatios && (!ParseNumber(Edit1->text(), FResults.VoltageRatio, true) ||
+                              !ParseNumber(Edit2->text(), FResults.CurrentRatio, true)))
+        return;
+    config[0] = rules.ConfigCode;
+    rules.ClearEntry(FResults, Choice());
+    Info3->setText(rules.HighLowInputs ? text::InputHigh : text::InputCurrent);
+    Info4->setText(rules.HighLowInputs ? text::InputLow : text::InputVoltage);
     ShowData();
     SetUIState(TUIState::Starting);
     StartThread();
@@ -145,22 +101,21 @@ bool TMainForm::ParseNumber(const QString& text, float& value, bool emptyMeansOn
     return true;
 }
 
-void TMainForm::StartThread()
+iolink::TIOThread* TMainForm::NewRunThread(const iolink::TRunSetup& setup)
 {
-    const iolink::TRunSetup setup = iolink::WindowRunSetup(FLink.Run, this, FSeams.Endpoint);
-    // The thread frees itself when its run is over; the run values keep a guarded handle to it.
-    FThreads.Start(new iolink::TTestSetThread(setup, FLink.TestSet));
+    return new iolink::TTestSetThread(setup, FLink.TestSet);
 }
 
-void TMainForm::EndTest()
+// The level a regulated run ends at is the one the restore button brings back.
+void TMainForm::BeforeEnd()
 {
-    if (Mode() == LowVoltageMode && PSourceBox->currentIndex() == InternalSource)
-        FLastLevelLowVoltage = FLevelPercent;
-    if (Mode() == RatioMode)
-        FLastLevelRatio = FLevelPercent;
-    SetUIState(TUIState::Stopping);
-    if (FLink.Run.IOThread)
-        FLink.Run.IOThread->requestInterruption();
+    if (IsMode(Mode()) && Regulates(TMode(Mode()), PSourceBox->currentIndex()))
+        FLastLevels[std::size_t(Mode())] = FLevelPercent;
+}
+
+TEntryChoice TMainForm::Choice() const
+{
+    return {WindingBox->currentIndex(), FLink.TestSet.TestConfig[1], Tap()};
 }
 
 void TMainForm::SetLevel(double percent)
@@ -184,17 +139,14 @@ void TMainForm::StepLevel(double step)
 
 void TMainForm::ARestorePowerExecute()
 {
-    if (Mode() == LowVoltageMode && FLastLevelLowVoltage != 0)
-        SetLevel(FLastLevelLowVoltage);
-    else if (Mode() == RatioMode && FLastLevelRatio != 0)
-        SetLevel(FLastLevelRatio);
+    if (IsMode(Mode()) && FLastLevels[std::size_t(Mode())] != 0)
+        SetLevel(FLastLevels[std::size_t(Mode())]);
 }
 
 bool TMainForm::RestoreEnabledByRule() const
 {
-    return (Mode() == RatioMode && FLastLevelRatio > 0) ||
-           (Mode() == LowVoltageMode && PSourceBox->currentIndex() == InternalSource &&
-            FLastLevelLowVoltage > 0);
+    return IsMode(Mode()) && Regulates(TMode(Mode()), PSourceBox->currentIndex()) &&
+           FLastLevels[std::size_t(Mode())] > 0;
 }
 
 void TMainForm::SetStepsEnabled(bool enabled)
@@ -212,20 +164,18 @@ void TMainForm::SetListsEnabled(bool enabled)
 
 void TMainForm::ShowRestoreIcon(bool shown)
 {
-    ARestorePower->setIcon(shown ? look::RestoreIcon() : QIcon());
+    ARestorePower->setIcon(shown ? RestoreIcon() : QIcon());
 }
 
 void TMainForm::SetUIState(TUIState state)
 {
-    FState = state;
+    if (state == TUIState::Starting) {
+        QMutexLocker lock(&FLink.Run.CommLock);
+        FLink.TestSet.TargetLevel = iolink::TTestSetValues::NoLevel;
+    }
+    TMainWindow::SetUIState(state);
     switch (state) {
     case TUIState::Idle:
-        SetTitleColor(look::Transparent);
-        MenuButton->setEnabled(true);
-        StartButton->setDown(false);
-        AStart->setEnabled(true);
-        AStop->setEnabled(false);
-        ACancel->setEnabled(false);
         SetStepsEnabled(false);
         SetListsEnabled(true);
         Info1->clear();
@@ -233,34 +183,21 @@ void TMainForm::SetUIState(TUIState state)
         Info5->clear();
         SetAllInfoColors(look::Transparent);
         break;
-    case TUIState::Starting: {
-        QMutexLocker lock(&FLink.Run.CommLock);
-        FLink.TestSet.TargetLevel = iolink::TTestSetValues::NoLevel;
-    }
+    case TUIState::Starting:
         FLevelPercent = 0;
-        SetTitleColor(look::Running);
-        MenuButton->setEnabled(false);
-        AStart->setEnabled(false);
-        // After disabling: a button that becomes disabled lets go of its pressed look.
-        StartButton->setDown(true);
         SetListsEnabled(false);
         break;
     case TUIState::Running:
-        FRegulating = Mode() == RatioMode ||
-                      (Mode() == LowVoltageMode && FLink.TestSet.TestConfig[3] == InternalSource);
-        AStop->setEnabled(true);
-        ACancel->setEnabled(true);
+        FRegulating = IsMode(Mode()) && Regulates(TMode(Mode()), FLink.TestSet.TestConfig[3]);
         SetStepsEnabled(FRegulating);
         ARestorePower->setEnabled(RestoreEnabledByRule());
         ShowRestoreIcon(ARestorePower->isEnabled());
         for (QLabel* cell : {Info1, Info2, Info5})
-            SetInfoColor(cell, look::Black);
+            SetTextColor(cell, look::Black);
         Layout3Resize();
         break;
     case TUIState::Stopping:
         FLevelPercent = 0;
-        AStop->setEnabled(false);
-        ACancel->setEnabled(false);
         SetStepsEnabled(false);
         ARestorePower->setEnabled(false);
         ShowRestoreIcon(false);
@@ -269,11 +206,6 @@ void TMainForm::SetUIState(TUIState state)
         SetAllInfoColors(look::Transparent);
         break;
     case TUIState::Closing:
-        SetTitleColor(look::Transparent);
-        MenuButton->setEnabled(false);
-        AStart->setEnabled(false);
-        AStop->setEnabled(false);
-        ACancel->setEnabled(false);
         SetStepsEnabled(false);
         ARestorePower->setEnabled(false);
         SetListsEnabled(false);

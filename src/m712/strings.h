@@ -26,18 +26,12 @@ QString TapName(int tap);
 namespace text {
 inline const QString Title = QStringLiteral("M712");
 inline const QString Version = QStringLiteral("v1.6.1");
-inline const QString Start = QStringLiteral("Старт");
-inline const QString Stop = QStringLiteral("Стоп");
-inline const QString Cancel = QStringLiteral("Отмена");
-inline const QString FileOpen = QStringLiteral("Открыть файл");
-inline const QString FileSave = QStringLiteral("Сохранить файл");
 inline const QString Export = QStringLiteral("Экпорт");
 inline const QString ClearAllData = QStringLiteral("Очистить все данные");
 inline const QString ClearModeData = QStringLiteral("Очистить данные режима");
 inline const QString VoltageRatio = QStringLiteral("тр-р напр.");
 inline const QString CurrentRatio = QStringLiteral("тр-р тока");
 inline const QString RatioPrompt = QStringLiteral("1");
-inline const QString Disconnecting = QStringLiteral("Отключение...");
 inline const QString NumberError = QStringLiteral("Число введено с ошибкой");
 inline const QString AskClearModeData = QStringLiteral("Очистить данные режима?");
 inline const QString AskClearAllData = QStringLiteral("Очистить все данные?");
@@ -50,8 +44,6 @@ inline const QString OrderABC = QStringLiteral("A-B-C");
 inline const QString OrderACB = QStringLiteral("A-C-B");
 inline const QString Hertz = QStringLiteral(" Гц");
 inline const QString Ampere = QStringLiteral(" А");
-// The side menu's entries are indented by this.
-inline const QString MenuIndent = QStringLiteral("   ");
 } // namespace text
 
 } // namespace m712

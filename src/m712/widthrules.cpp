@@ -1,8 +1,5 @@
 #include "widthrules.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace m712 {
 
 std::array<double, 4> GridColumnWidths(double width)
@@ -32,21 +29,6 @@ TRatioRowWidths RatioRowWidths(double width)
 {
     const double a = (width - 2 * RatioRowGap) / 4;
     return {1.3 * a, 0.7 * a};
-}
-
-std::vector<TPixelSpan> PixelSpans(std::span<const double> widths)
-{
-    std::vector<TPixelSpan> spans;
-    spans.reserve(widths.size());
-    double edge = 0;
-    int left = 0;
-    for (double w : widths) {
-        edge += std::max(0.0, w);
-        const int right = int(std::lround(edge));
-        spans.push_back({left, right - left});
-        left = right;
-    }
-    return spans;
 }
 
 } // namespace m712

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "window/pixelspans.h"
+
 #include <array>
-#include <span>
-#include <vector>
 
 // How the window's rows share their width. The rules give fractional pixels; PixelSpans turns a
 // row of them into whole pixels that still fill the row exactly.
@@ -31,15 +31,8 @@ struct TRatioRowWidths
 inline constexpr double RatioRowGap = 6;
 TRatioRowWidths RatioRowWidths(double width);
 
-struct TPixelSpan
-{
-    int Left;
-    int Width;
-};
-
-// Whole-pixel spans of consecutive widths laid from x = 0: every edge is its fractional position
-// rounded, so the rounding never adds up and the last span ends where the widths do. A negative
-// width counts as 0.
-std::vector<TPixelSpan> PixelSpans(std::span<const double> widths);
+// The window kit lays the rows out.
+using window::PixelSpans;
+using window::TPixelSpan;
 
 } // namespace m712

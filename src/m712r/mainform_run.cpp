@@ -1,10 +1,9 @@
-// Test control, the window states, the run's callbacks and the table in the grid.
+// Test control, the window states, the meter's readings and the table in the grid.
 #include "mainform.h"
 
-#include "link/devicetitle.h"
 #include "metertexts.h"
-#include "shell/runend.h"
 #include "texts.h"
+#include "window/look.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,28 +12,12 @@
 
 namespace m712r {
 
-namespace {
-const QColor Transparent = QColor::fromRgba(0x00000000);
-const QColor Black = QColor::fromRgba(0xFF000000);
-const QColor Red = QColor::fromRgba(0xFFFF0000);
-const QColor Running = QColor::fromRgb(0xFFA500); // the title bar during a test
-} // namespace
+namespace look = window::look;
 
-void TMainForm::AStartExecute()
+// Start does nothing unless a value cell is selected; StartTest decides what the run keeps.
+void TMainForm::StartExecute()
 {
     StartTest();
-}
-
-void TMainForm::AStopExecute()
-{
-    FKeepResults = true;
-    EndTest();
-}
-
-void TMainForm::ACancelExecute()
-{
-    FKeepResults = false;
-    EndTest();
 }
 
 void TMainForm::StartTest()
@@ -59,77 +42,34 @@ void TMainForm::StartTest()
     StartThread();
 }
 
-void TMainForm::StartThread()
+iolink::TIOThread* TMainForm::NewRunThread(const iolink::TRunSetup& setup)
 {
-    const iolink::TRunSetup setup = iolink::WindowRunSetup(FLink.Run, this, FSeams.Endpoint);
-    if (FSeams.StartRun) {
-        FSeams.StartRun(setup, FLink.Meter);
-        return;
-    }
-    // The thread frees itself when its run is over; the run values keep a guarded handle to it.
-    FThreads.Start(new iolink::TMeterThread(setup, FLink.Meter));
-}
-
-void TMainForm::EndTest()
-{
-    SetUIState(TUIState::Stopping);
-    if (FLink.Run.IOThread)
-        FLink.Run.IOThread->requestInterruption();
+    return new iolink::TMeterThread(setup, FLink.Meter);
 }
 
 void TMainForm::SetUIState(TUIState state)
 {
-    FState = state;
+    TMainWindow::SetUIState(state);
     switch (state) {
     case TUIState::Idle:
-        MenuButton->setEnabled(true);
-        SetTitleColor(Transparent);
-        StartButton->setDown(false);
-        AStart->setEnabled(true);
-        AStop->setEnabled(false);
-        ACancel->setEnabled(false);
         for (QLabel* readout : {Info1, Info2, Info3, Info4})
             readout->clear();
-        SetReadoutColors(Transparent);
+        SetReadoutColors(look::Transparent);
         FSelectionLocked = false;
         break;
     case TUIState::Starting:
-        MenuButton->setEnabled(false);
-        SetTitleColor(Running);
-        AStart->setEnabled(false);
-        // After disabling: a button that becomes disabled lets go of its pressed look.
-        StartButton->setDown(true);
         FSelectionLocked = true;
         break;
     case TUIState::Running:
-        AStop->setEnabled(true);
-        ACancel->setEnabled(true);
-        SetReadoutColors(Black);
+        SetReadoutColors(look::Black);
         break;
     case TUIState::Stopping:
-        AStop->setEnabled(false);
-        ACancel->setEnabled(false);
-        break;
     case TUIState::Closing:
-        MenuButton->setEnabled(false);
-        SetTitleColor(Transparent);
-        AStart->setEnabled(false);
-        AStop->setEnabled(false);
-        ACancel->setEnabled(false);
         break;
     }
 }
 
-void TMainForm::OnDataStart()
-{
-    if (FClose.Closing())
-        return;
-    SetUIState(TUIState::Running);
-    TitleLabel->setText(iolink::DeviceTitle(FLink.Run.Device, text::NumberMark, text::VersionMark));
-}
-
-// Also while closing: the read-outs follow the meter until its stop is confirmed.
-void TMainForm::OnData()
+void TMainForm::Refresh()
 {
     const iolink::TMeterValues& meter = FLink.Meter;
     if (meter.MeterState == iolink::MeterMeasuring) {
@@ -144,7 +84,7 @@ void TMainForm::OnData()
         Info1->setText(StateName(FShownState));
     }
     if (meter.MeterFlags & iolink::MeterOverloadFlag) {
-        SetInfoColor(Info4, Red);
+        SetTextColor(Info4, look::Red);
         Info4->setText(OverloadText());
     } else if (meter.MeterState == iolink::MeterIdle || meter.MeterState == iolink::MeterStopped) {
         Info4->clear();
@@ -152,15 +92,6 @@ void TMainForm::OnData()
         Info4->setText(CurrentText(meter.MeterCurrent));
     }
     Info2->setText(ModeName(meter.MeterFlags));
-}
-
-void TMainForm::OnThreadExit()
-{
-    if (FClose.Closing())
-        return;
-    if (!shell::KeepRunResults(FLink.Run.ErrorText, FKeepResults, this))
-        RestoreResistanceTable();
-    SetUIState(TUIState::Idle);
 }
 
 void TMainForm::SetCellText(int column, int row, const QString& text)
@@ -196,24 +127,10 @@ void TMainForm::ClearResistanceTable()
     ShowResistanceTable();
 }
 
-QColor TMainForm::TextColor(const QLabel* label)
-{
-    return label->palette().color(QPalette::WindowText);
-}
-
-void TMainForm::SetInfoColor(QLabel* label, const QColor& color)
-{
-    if (TextColor(label) == color)
-        return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
 void TMainForm::SetReadoutColors(const QColor& color)
 {
     for (QLabel* readout : {Info1, Info2, Info3, Info4})
-        SetInfoColor(readout, color);
+        SetTextColor(readout, color);
 }
 
 } // namespace m712r

@@ -7,18 +7,10 @@ namespace m712r::text {
 
 inline const QString Title = QStringLiteral("M712R");
 inline const QString Version = QStringLiteral("v1.0");
-inline const QString Start = QStringLiteral("Старт");
-inline const QString Stop = QStringLiteral("Стоп");
-inline const QString Cancel = QStringLiteral("Отмена");
-inline const QString FileOpen = QStringLiteral("Открыть файл");
-inline const QString FileSave = QStringLiteral("Сохранить файл");
 inline const QString Export = QStringLiteral("Экспорт в CSV");
 inline const QString ClearData = QStringLiteral("Очистить данные");
 inline const QString AskClearData = QStringLiteral("Очистить все данные?");
 inline const QString AskQuit = QStringLiteral("Выйти из приложения?");
-inline const QString Disconnecting = QStringLiteral("Отключение...");
-// The side menu's entries are indented by this.
-inline const QString MenuIndent = QStringLiteral("   ");
 // Between the meter's name and its number or version in the title.
 inline const QString NumberMark = QStringLiteral("  #");
 inline const QString VersionMark = QStringLiteral("  v");

@@ -279,14 +279,15 @@ private slots:
         auto& form = *f.Form;
         QCOMPARE(form.MenuLayout->geometry(), QRect(0, 48, 600, 400));
         QCOMPARE(form.MenuRect->size(), QSize(193, 3 * 48 + 54));
-        for (std::size_t i = 0; i < form.MenuEntries.size(); ++i)
-            QCOMPARE(form.MenuEntries[i]->geometry(), QRect(0, int(i) * 48, 193, 48));
         QVERIFY(f.Show());
         form.resize(640, 480);
         QTRY_COMPARE(form.MenuLayout->geometry(), QRect(0, 48, 640, 480));
 
         QTest::mouseClick(form.MenuButton, Qt::LeftButton);
         QVERIFY(form.MenuShown());
+        // The entries are laid out once the panel shows.
+        for (std::size_t i = 0; i < form.MenuEntries.size(); ++i)
+            QTRY_COMPARE(form.MenuEntries[i]->geometry(), QRect(0, int(i) * 48, 193, 48));
         QVERIFY(!form.MainLayout->isEnabled());
         QCOMPARE(form.MenuRect->pos(), QPoint(0, 0));
         // Between the panel's entries nothing happens; beside the panel the menu closes.

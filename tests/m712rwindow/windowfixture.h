@@ -6,6 +6,8 @@
 #include "m712r/mainform.h"
 #include "shell/dialogs.h"
 #include "support/windowwaits.h"
+#include "window/menuentry.h"
+#include "window/rectangle.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -36,14 +38,16 @@ struct TAnswers
 // instead of reaching for a real meter.
 inline m712r::TFormSeams SimulatorAt(quint16 port)
 {
-    return {{QStringLiteral("127.0.0.1"), port, 0}, {}};
+    m712r::TFormSeams seams;
+    seams.Endpoint = {QStringLiteral("127.0.0.1"), port, 0};
+    return seams;
 }
 
 // Runs are counted but no thread starts; the test plays the thread's callbacks.
 inline m712r::TFormSeams Manual(int& starts)
 {
     m712r::TFormSeams seams = SimulatorAt(9);
-    seams.StartRun = [&starts](const iolink::TRunSetup&, iolink::TMeterValues&) { ++starts; };
+    seams.StartRun = [&starts](const iolink::TRunSetup&) { ++starts; };
     return seams;
 }
 

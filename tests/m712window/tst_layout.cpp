@@ -3,8 +3,8 @@
 
 #include "support/gridtexts.h"
 
-#include "m712/menuentry.h"
-#include "m712/rectangle.h"
+#include "window/menuentry.h"
+#include "window/rectangle.h"
 #include "m712/strings.h"
 #include "m712/widthrules.h"
 

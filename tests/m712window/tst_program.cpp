@@ -6,7 +6,7 @@
 
 #include "files/fileform.h"
 #include "m712/datafile.h"
-#include "m712/menuentry.h"
+#include "window/menuentry.h"
 #include "m712/program.h"
 #include "m712/status.h"
 #include "shell/application.h"

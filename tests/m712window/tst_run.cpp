@@ -4,7 +4,7 @@
 #include "windowfixture.h"
 
 #include "link/errortexts.h"
-#include "m712/rectangle.h"
+#include "window/rectangle.h"
 #include "m712/status.h"
 
 #include <QAction>

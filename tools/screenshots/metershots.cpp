@@ -21,7 +21,7 @@ constexpr double SettledShare = 0.0003;
 } // namespace
 
 TMeterShooter::TMeterShooter(quint16 port, QString folder)
-    : FForm(FData, FLink, m712r::TFormSeams{{QStringLiteral("127.0.0.1"), port, 0}, {}}),
+    : FForm(FData, FLink, m712r::TFormSeams{{QStringLiteral("127.0.0.1"), port, 0}}),
       FFolder(std::move(folder))
 {
     FForm.show();

@@ -5,7 +5,7 @@
 
 class QToolButton;
 
-namespace shell {
+namespace window {
 
 // Widgets carry the names the tests and the style sheet find them by.
 template <class T> T* Named(T* widget, const char* name)
@@ -28,4 +28,4 @@ struct TTitleRow
 // `rightMargin` off the right edge, the version.
 TTitleRow CreateTitleRow(QWidget* bar, QWidget* rect, int height, int rightMargin, const QIcon& drawerIcon);
 
-} // namespace shell
+} // namespace window

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace shell {
+namespace window {
 
 namespace {
 constexpr double ShadowOpacity = 0.6;
@@ -66,4 +66,4 @@ void CastPanelShadow(QWidget* panel)
     panel->setGraphicsEffect(shadow);
 }
 
-} // namespace shell
+} // namespace window

@@ -4,7 +4,7 @@
 
 class QAction;
 
-namespace m712 {
+namespace window {
 
 // An entry of the side menu: shows its action's caption left-aligned and wrapped, follows the
 // action's enabled state and triggers it when clicked.
@@ -26,4 +26,4 @@ private:
     QAction* FAction;
 };
 
-} // namespace m712
+} // namespace window

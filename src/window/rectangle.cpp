@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace m712 {
+namespace window {
 
 TRectangle::TRectangle(QWidget* parent) : QWidget(parent) {}
 
@@ -41,4 +41,4 @@ void TRectangle::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(area.right() - t + 1, area.top(), t, area.height()), FStroke);
 }
 
-} // namespace m712
+} // namespace window

@@ -1,16 +1,16 @@
 #include "runend.h"
 
-#include "dialogs.h"
+#include "shell/dialogs.h"
 
-namespace shell {
+namespace window {
 
 bool KeepRunResults(QString error, bool keep, QWidget* parent)
 {
     if (!error.isEmpty()) {
-        ShowError(error, parent);
+        shell::ShowError(error, parent);
         return false;
     }
     return keep;
 }
 
-} // namespace shell
+} // namespace window

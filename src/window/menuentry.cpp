@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QPainter>
 
-namespace m712 {
+namespace window {
 
 namespace {
 constexpr int EntryHeight = 48;
@@ -45,4 +45,4 @@ void TMenuEntry::paintEvent(QPaintEvent*)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
 }
 
-} // namespace m712
+} // namespace window

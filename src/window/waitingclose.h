@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-namespace shell {
+namespace window {
 
 // The close of a window that first waits for its work to end. A second close while the first
 // still waits is refused; the first one ends the window.
@@ -32,4 +32,4 @@ private:
     bool FClosed = false;
 };
 
-} // namespace shell
+} // namespace window

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace window {
 
 // The side menu: a panel on an overlay that covers the window's content. While the menu shows,
 // the content takes no input.
@@ -34,4 +34,4 @@ private:
 // The panel's soft shadow, cast down and to the right.
 void CastPanelShadow(QWidget* panel);
 
-} // namespace shell
+} // namespace window

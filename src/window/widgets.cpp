@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace shell {
+namespace window {
 
 QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment)
 {
@@ -46,4 +46,4 @@ TTitleRow CreateTitleRow(QWidget* bar, QWidget* rect, int height, int rightMargi
     return title;
 }
 
-} // namespace shell
+} // namespace window

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-namespace m712 {
+namespace window {
 
 // A plain shape of the window: an optional fill and an optional line along chosen edges.
 // A transparent colour draws nothing.
@@ -28,4 +28,4 @@ private:
     Qt::Edges FEdges;
 };
 
-} // namespace m712
+} // namespace window
