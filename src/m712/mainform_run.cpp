@@ -174,6 +174,11 @@ void TMainForm::SetUIState(TUIState state)
         FLink.TestSet.TargetLevel = iolink::TTestSetValues::NoLevel;
     }
     TMainWindow::SetUIState(state);
+    // Only a running test regulates: however a run ended, the restore button is off and blank.
+    if (state != TUIState::Running) {
+        ARestorePower->setEnabled(false);
+        ShowRestoreIcon(false);
+    }
     switch (state) {
     case TUIState::Idle:
         SetStepsEnabled(false);
@@ -199,15 +204,12 @@ void TMainForm::SetUIState(TUIState state)
     case TUIState::Stopping:
         FLevelPercent = 0;
         SetStepsEnabled(false);
-        ARestorePower->setEnabled(false);
-        ShowRestoreIcon(false);
         Info1->clear();
         Info5->clear();
         SetAllInfoColors(look::Transparent);
         break;
     case TUIState::Closing:
         SetStepsEnabled(false);
-        ARestorePower->setEnabled(false);
         SetListsEnabled(false);
         break;
     }

@@ -499,6 +499,36 @@ private slots:
         QCOMPARE(form.LastLevelLowVoltage(), 2.0);
         QCOMPARE(run(3, 0, "", 0, form.AStop), "-");
     }
+
+    // A run that fails while running leaves no restore button behind: in Idle and in the next
+    // run's Starting it is off and blank, and pressing it changes no level.
+    void restoreAfterFailedRun()
+    {
+        TWindowFixture f;
+        QVERIFY(f.Show());
+        auto& form = *f.Form;
+        EnterRunning(f, 3);
+        PressAll(form, ">>", 5);
+        form.AStop->trigger();
+        form.OnThreadExit();
+        QCOMPARE(form.LastLevelRatio(), 10.0);
+        EnterRunning(f, 3);
+        QVERIFY(form.ARestorePower->isEnabled());
+        f.Link.Run.ErrorText = QStringLiteral("Подключение к прибору потеряно");
+        form.OnThreadExit();
+        QCOMPARE(form.UIState(), TUIState::Idle);
+        QVERIFY(!form.ARestorePower->isEnabled());
+        QVERIFY(form.RestoreButton->icon().isNull());
+
+        form.ModeBox->setCurrentIndex(0);
+        form.PSourceBox->setCurrentIndex(1);
+        form.SetUIState(TUIState::Starting);
+        QVERIFY(!form.ARestorePower->isEnabled());
+        QVERIFY(form.RestoreButton->icon().isNull());
+        Press(form, "restore");
+        QCOMPARE(f.TargetLevel(), iolink::TTestSetValues::NoLevel);
+        QCOMPARE(form.LevelPercent(), 0.0);
+    }
 };
 
 QTEST_MAIN(TestControl)
