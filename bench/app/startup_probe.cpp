@@ -60,12 +60,12 @@ int main(int argc, char** argv)
         return QApplication::exec();
     }
     // The program's own start-up sequence, with the loop watched for the first paint.
-    QApplication::setApplicationName(QStringLiteral("M712"));
-    m712::TProgram program;
+    QApplication::setApplicationName(m712::Product);
     shell::TSessionSeams seams;
     seams.runEventLoop = [&probe](QWidget& window) {
         window.installEventFilter(&probe);
         return QApplication::exec();
     };
-    return shell::RunSession(QStringLiteral("M712"), program.Parts(), seams);
+    m712::TProgram program({}, seams);
+    return program.Run();
 }

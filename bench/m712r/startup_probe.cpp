@@ -19,8 +19,7 @@ int main(int argc, char** argv)
         return 2;
     const long long spawnNs = std::atoll(argv[1]);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("M712R"));
-    m712r::TProgram program;
+    QApplication::setApplicationName(m712r::Product);
     shell::TSessionSeams seams;
     seams.runEventLoop = [spawnNs](QWidget& window) {
         // Reported from the first paint of the window itself, then the loop ends.
@@ -45,5 +44,6 @@ int main(int argc, char** argv)
         window.removeEventFilter(&firstPaint);
         return code;
     };
-    return shell::RunSession(QStringLiteral("M712R"), program.Parts(), seams);
+    m712r::TProgram program({}, seams);
+    return program.Run();
 }

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <memory>
 
 namespace files {
 
@@ -27,18 +26,13 @@ inline void RunEntry(const std::function<void()>& entry)
 // Entries that reach the file window for as long as it exists, and do nothing after.
 TFileEntries EntriesOf(const QPointer<TFileForm>& form);
 
-// The file window over `commands`, also kept in `made`. With a main window its dialogs open over
-// that window and the window's side menu gets the file entries.
+// Lets `form` serve `window`: its dialogs open over the window, and the window's side menu gets
+// the file entries.
 template <class TWindow>
-std::unique_ptr<TFileForm> CreateFileForm(TFileCommands commands, TWindow* window, QPointer<TFileForm>& made)
+void ServeWindow(TFileForm& form, TWindow& window)
 {
-    auto form = std::make_unique<TFileForm>(std::move(commands));
-    made = form.get();
-    if (window) {
-        form->SetDialogParent(window);
-        window->SetFileEntries(EntriesOf(form.get()));
-    }
-    return form;
+    form.SetDialogParent(&window);
+    window.SetFileEntries(EntriesOf(&form));
 }
 
 } // namespace files

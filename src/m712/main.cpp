@@ -2,6 +2,7 @@
 
 int main(int argc, char** argv)
 {
+    const shell::TApplication application(argc, argv, m712::Product);
     m712::TProgram program;
-    return shell::RunApplication(argc, argv, QStringLiteral("M712"), program.Parts());
+    return program.Run();
 }

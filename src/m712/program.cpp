@@ -3,34 +3,37 @@
 #include "datafile.h"
 #include "report.h"
 
+#include "files/fileentries.h"
+
 namespace m712 {
 
-TProgram::TProgram(TFormSeams seams) : FSeams(std::move(seams)) {}
-
-shell::TProgramParts TProgram::Parts()
-{
-    return MakeParts([this](TLinkValues& link) { return std::make_unique<TMainForm>(Results, link, FSeams); },
-                     [this] { return FileCommands(); });
-}
+namespace {
 
 // The file window serves the side menu's file entries; a loaded file shows at once.
-files::TFileCommands TProgram::FileCommands()
+files::TFileCommands FileCommands(TProgram& program)
 {
     files::TFileCommands commands;
     commands.DataExtension = QStringLiteral("d5");
-    commands.LoadData = [this](const QString& fileName) {
-        if (!LoadData(Results, fileName))
+    commands.LoadData = [&program](const QString& fileName) {
+        if (!LoadData(program.Results, fileName))
             return false;
-        if (FMainForm)
-            FMainForm->ShowData();
+        program.MainForm.ShowData();
         return true;
     };
-    commands.SaveData = [this](const QString& fileName) {
-        if (FFileForm)
-            SaveData(Results, *FFileForm, fileName);
+    commands.SaveData = [&program](const QString& fileName) {
+        SaveData(program.Results, program.FileForm, fileName);
     };
-    commands.SaveReport = [this](const QString& fileName) { SaveReport(Results, fileName); };
+    commands.SaveReport = [&program](const QString& fileName) { SaveReport(program.Results, fileName); };
     return commands;
+}
+
+} // namespace
+
+TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
+    : Session(Product, std::move(sessionSeams)), MainForm(Results, Link, std::move(formSeams)),
+      FileForm(FileCommands(*this))
+{
+    files::ServeWindow(FileForm, MainForm);
 }
 
 } // namespace m712

@@ -1,30 +1,28 @@
 #pragma once
 
-#include "files/programwindows.h"
+#include "files/fileform.h"
 #include "mainform.h"
 #include "results.h"
 #include "shell/application.h"
 
-#include <memory>
-
 namespace m712 {
 
-// What M712 brings to the shared start-up sequence. The result records live as long as this
-// object; the link values, the test window and the file window are made by the sequence through
-// Parts() and destroyed by it in reverse order.
-class TProgram : public files::TProgramWindows<TMainForm, TLinkValues>
+inline const QString Product = QStringLiteral("M712");
+
+// M712 put together. The members are created in the order they are declared and destroyed in the
+// reverse order: the shell's session, the result records, the link values, the test window and
+// the file window that serves its side menu.
+struct TProgram
 {
-public:
-    explicit TProgram(TFormSeams seams = {});
+    explicit TProgram(TFormSeams formSeams = {}, shell::TSessionSeams sessionSeams = {});
 
-    shell::TProgramParts Parts();
+    int Run() { return Session.Run(MainForm); }
 
+    shell::TSession Session;
     TResults Results;
-
-private:
-    files::TFileCommands FileCommands();
-
-    TFormSeams FSeams;
+    TLinkValues Link;
+    TMainForm MainForm;
+    files::TFileForm FileForm;
 };
 
 } // namespace m712

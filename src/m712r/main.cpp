@@ -2,6 +2,7 @@
 
 int main(int argc, char** argv)
 {
+    const shell::TApplication application(argc, argv, m712r::Product);
     m712r::TProgram program;
-    return shell::RunApplication(argc, argv, QStringLiteral("M712R"), program.Parts());
+    return program.Run();
 }

@@ -3,34 +3,39 @@
 #include "datafile.h"
 #include "report.h"
 
+#include "files/fileentries.h"
+
 namespace m712r {
 
-TProgram::TProgram(TFormSeams seams) : FSeams(std::move(seams)) {}
-
-shell::TProgramParts TProgram::Parts()
-{
-    return MakeParts([this](TLinkValues& link) { return std::make_unique<TMainForm>(Data, link, FSeams); },
-                     [this] { return FileCommands(); });
-}
+namespace {
 
 // A loaded file shows at once; the export needs nothing prepared.
-files::TFileCommands TProgram::FileCommands()
+files::TFileCommands FileCommands(TProgram& program)
 {
     files::TFileCommands commands;
     commands.DataExtension = QStringLiteral("r5");
-    commands.LoadData = [this](const QString& fileName) {
-        if (!LoadData(Data.ResistanceTable, fileName))
+    commands.LoadData = [&program](const QString& fileName) {
+        if (!LoadData(program.Data.ResistanceTable, fileName))
             return false;
-        if (FMainForm)
-            FMainForm->ShowResistanceTable();
+        program.MainForm.ShowResistanceTable();
         return true;
     };
-    commands.SaveData = [this](const QString& fileName) {
-        if (FFileForm)
-            SaveData(Data.ResistanceTable, *FFileForm, fileName);
+    commands.SaveData = [&program](const QString& fileName) {
+        SaveData(program.Data.ResistanceTable, program.FileForm, fileName);
     };
-    commands.SaveReport = [this](const QString& fileName) { SaveReport(Data.ResistanceTable, fileName); };
+    commands.SaveReport = [&program](const QString& fileName) {
+        SaveReport(program.Data.ResistanceTable, fileName);
+    };
     return commands;
+}
+
+} // namespace
+
+TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
+    : Session(Product, std::move(sessionSeams)), MainForm(Data, Link, std::move(formSeams)),
+      FileForm(FileCommands(*this))
+{
+    files::ServeWindow(FileForm, MainForm);
 }
 
 } // namespace m712r

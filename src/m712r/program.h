@@ -1,30 +1,28 @@
 #pragma once
 
-#include "files/programwindows.h"
+#include "files/fileform.h"
 #include "mainform.h"
 #include "resistance.h"
 #include "shell/application.h"
 
-#include <memory>
-
 namespace m712r {
 
-// What M712R brings to the shared start-up sequence. The resistance table lives as long as this
-// object; the link values, the window and the file window are made by the sequence through
-// Parts() and destroyed by it in reverse order.
-class TProgram : public files::TProgramWindows<TMainForm, TLinkValues>
+inline const QString Product = QStringLiteral("M712R");
+
+// M712R put together. The members are created in the order they are declared and destroyed in
+// the reverse order: the shell's session, the resistance table, the link values, the resistance
+// window and the file window that serves its side menu.
+struct TProgram
 {
-public:
-    explicit TProgram(TFormSeams seams = {});
+    explicit TProgram(TFormSeams formSeams = {}, shell::TSessionSeams sessionSeams = {});
 
-    shell::TProgramParts Parts();
+    int Run() { return Session.Run(MainForm); }
 
+    shell::TSession Session;
     TResistanceData Data;
-
-private:
-    files::TFileCommands FileCommands();
-
-    TFormSeams FSeams;
+    TLinkValues Link;
+    TMainForm MainForm;
+    files::TFileForm FileForm;
 };
 
 } // namespace m712r

@@ -1,71 +1,46 @@
 #include "application.h"
 
 #include "folders.h"
-#include "shellvalues.h"
 #include "systemcritical.h"
 
-#include <QApplication>
 #include <QWidget>
 
 namespace shell {
-namespace {
 
-// Makes one TSystemCritical the program-wide instance for the lifetime of the guard.
-class TCriticalInstance
+TApplication::TApplication(int& argc, char** argv, const QString& product) : QApplication(argc, argv)
 {
-public:
-    explicit TCriticalInstance(std::unique_ptr<TSystemCritical> instance) : FInstance(std::move(instance))
-    {
-        SetSystemCritical(FInstance.get());
-    }
-    ~TCriticalInstance() { SetSystemCritical(nullptr); }
-    TCriticalInstance(const TCriticalInstance&) = delete;
-    TCriticalInstance& operator=(const TCriticalInstance&) = delete;
-
-private:
-    std::unique_ptr<TSystemCritical> FInstance;
-};
-
-template <typename T> auto CreateOrNull(const std::function<T()>& factory)
-{
-    return factory ? factory() : T();
+    setApplicationName(product);
 }
 
-} // namespace
-
-int RunSession(const QString& product, const TProgramParts& parts, const TSessionSeams& seams)
+TSession::TCriticalInstance::TCriticalInstance(std::unique_ptr<TSystemCritical> instance)
+    : Instance(std::move(instance))
 {
-    const TCriticalInstance critical(seams.createSystemCritical ? seams.createSystemCritical()
-                                                                : std::make_unique<TSystemCritical>());
-    const TShellValues values(ProductFolders(product));
-    std::shared_ptr<void> linkValues = CreateOrNull(parts.createLinkValues);
-    std::unique_ptr<QWidget> mainWindow = CreateOrNull(parts.createMainWindow);
-    // The sequence owns the window; deleting itself on close would free it twice.
-    if (mainWindow)
-        mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    std::unique_ptr<QObject> fileForm = CreateOrNull(parts.createFileForm);
+    SetSystemCritical(Instance.get());
+}
 
-    int exitCode = 0;
-    if (mainWindow) {
-        mainWindow->show();
-        exitCode = seams.runEventLoop ? seams.runEventLoop(*mainWindow) : QApplication::exec();
-        // The loop can also end without the window closing (a quit from elsewhere); its close
-        // handler must still end the test run and save the placement before the link goes.
-        if (mainWindow->isVisible())
-            mainWindow->close();
-    }
+TSession::TCriticalInstance::~TCriticalInstance()
+{
+    SetSystemCritical(nullptr);
+}
 
-    fileForm.reset();
-    mainWindow.reset();
-    linkValues.reset();
+TSession::TSession(const QString& product, TSessionSeams seams)
+    : FSeams(std::move(seams)),
+      FCritical(FSeams.createSystemCritical ? FSeams.createSystemCritical() : std::make_unique<TSystemCritical>()),
+      FValues(ProductFolders(product))
+{
+}
+
+TSession::~TSession() = default;
+
+int TSession::Run(QWidget& mainWindow)
+{
+    // The program owns the window; deleting itself on close would free it twice.
+    mainWindow.setAttribute(Qt::WA_DeleteOnClose, false);
+    mainWindow.show();
+    const int exitCode = FSeams.runEventLoop ? FSeams.runEventLoop(mainWindow) : QApplication::exec();
+    if (mainWindow.isVisible())
+        mainWindow.close();
     return exitCode;
-}
-
-int RunApplication(int& argc, char** argv, const QString& product, const TProgramParts& parts)
-{
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(product);
-    return RunSession(product, parts);
 }
 
 } // namespace shell

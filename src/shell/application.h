@@ -1,28 +1,25 @@
 #pragma once
 
+#include "shellvalues.h"
+
+#include <QApplication>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QObject;
 class QWidget;
 
 namespace shell {
 
 class TSystemCritical;
 
-// What each program brings to the shared start-up sequence. The shell calls them in this order
-// after its own start-up and destroys what they return in the reverse order.
-struct TProgramParts
+// The application object, named after the product. A program creates it first and destroys it
+// last: the desktop's sleep inhibitor is reached over D-Bus, which needs it at both ends.
+class TApplication : public QApplication
 {
-    // The instrument link's values (CommLock and the rest); destroyed after both windows.
-    std::function<std::shared_ptr<void>()> createLinkValues;
-    // The main window: sets its default size and calls LoadFormPlacement. Its close handler ends
-    // any test run and calls SaveFormPlacement. It must not delete itself on close.
-    std::function<std::unique_ptr<QWidget>()> createMainWindow;
-    // The file window, never shown; owner of the file dialogs.
-    std::function<std::unique_ptr<QObject>()> createFileForm;
+public:
+    TApplication(int& argc, char** argv, const QString& product);
 };
 
 // Steps a test replaces; left empty, the real ones run.
@@ -33,15 +30,34 @@ struct TSessionSeams
     std::function<int(QWidget& mainWindow)> runEventLoop;
 };
 
-// Start-up, event loop and shut-down with an application object that already exists:
-// sleep prevention created; product folders, settings, decimal separator, sleep prevention on;
-// link values; main window; file window; event loop. Then, in reverse: file window, main window,
-// link values, settings written, sleep prevention off, sleep prevention released.
-int RunSession(const QString& product, const TProgramParts& parts, const TSessionSeams& seams = {});
+// The shell's part of a program's life. Created: sleep prevention made; the product folders, the
+// settings read, the decimal point forced, sleep prevention on. Destroyed: the settings written,
+// sleep prevention off, then released. A program creates its link values and windows after the
+// session and destroys them before it.
+class TSession
+{
+public:
+    explicit TSession(const QString& product, TSessionSeams seams = {});
+    ~TSession();
+    TSession(const TSession&) = delete;
+    TSession& operator=(const TSession&) = delete;
 
-// The whole program: the application object, then RunSession. The application object comes
-// first because the desktop's sleep inhibitor is reached over D-Bus, which needs it, and it is
-// destroyed last for the same reason.
-int RunApplication(int& argc, char** argv, const QString& product, const TProgramParts& parts);
+    // Shows the main window and runs until it is closed. A loop that ends otherwise (a quit from
+    // elsewhere) closes the window, so its close handler still ends the run and saves the placement.
+    int Run(QWidget& mainWindow);
+
+private:
+    // Makes the session's TSystemCritical the program-wide instance while the session lasts.
+    struct TCriticalInstance
+    {
+        explicit TCriticalInstance(std::unique_ptr<TSystemCritical> instance);
+        ~TCriticalInstance();
+        std::unique_ptr<TSystemCritical> Instance;
+    };
+
+    TSessionSeams FSeams;
+    TCriticalInstance FCritical;
+    TShellValues FValues;
+};
 
 } // namespace shell

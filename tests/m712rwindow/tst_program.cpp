@@ -1,4 +1,4 @@
-// M712R as its main puts it together: the shell's start-up sequence with the program's parts, the
+// M712R as its main puts it together: the shell's session with the program's members, the
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
@@ -28,9 +28,11 @@ using namespace testing;
 namespace {
 
 // Runs the program's start-up sequence with `drive` in place of the event loop.
-void RunProgram(TProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
+using TTestProgram = TProgramSession<TProgram>;
+
+void RunProgram(TTestProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
 {
-    RunProgramSession(QStringLiteral("M712R"), program, drive);
+    program.Run(drive);
 }
 
 void Entry(TMainForm& form, int i)
@@ -59,7 +61,7 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        TProgram program(SimulatorAt(9));
+        TTestProgram program(SimulatorAt(9));
         TAnswers dialogs;
         dialogs.Answer = shell::TDialogAnswer::Yes;
         TChooser chooser;
@@ -67,8 +69,8 @@ private slots:
         RunProgram(program, [&](TMainForm& form, files::TFileForm& fileForm) {
             driven = true;
             fileForm.SetDialogRunner(chooser.Runner());
-            program.Data.SetEntry(0, 0, 12.5f);
-            program.Data.SetEntry(10, 5, 0.1234f);
+            program->Data.SetEntry(0, 0, 12.5f);
+            program->Data.SetEntry(10, 5, 0.1234f);
             form.ShowResistanceTable();
 
             chooser.Paths = {folder.filePath("windings")};
@@ -120,7 +122,7 @@ private slots:
     // next start opens the window where and as large as it was left.
     void placementSavedOnClose()
     {
-        TProgram program(SimulatorAt(9));
+        TTestProgram program(SimulatorAt(9));
         QString settingsFile;
         QSize created;
         RunProgram(program, [&](TMainForm& form, files::TFileForm&) {
@@ -139,7 +141,7 @@ private slots:
         QVERIFY2(text.contains("[MainForm]") && text.contains("Width=700") && text.contains("Height=450"),
                  qPrintable(text));
 
-        TProgram again(SimulatorAt(9));
+        TTestProgram again(SimulatorAt(9));
         QSize size;
         RunProgram(again, [&size](TMainForm& form, files::TFileForm&) { size = form.size(); });
         QCOMPARE(size, QSize(700, 450));

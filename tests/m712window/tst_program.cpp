@@ -1,4 +1,4 @@
-// M712 as its main puts it together: the shell's start-up sequence with the program's parts, the
+// M712 as its main puts it together: the shell's session with the program's members, the
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
@@ -31,9 +31,11 @@ using namespace testing;
 namespace {
 
 // Runs the program's start-up sequence with `drive` in place of the event loop.
-int RunProgram(TProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
+using TTestProgram = TProgramSession<TProgram>;
+
+int RunProgram(TTestProgram& program, const std::function<void(TMainForm&, files::TFileForm&)>& drive)
 {
-    return RunProgramSession(QStringLiteral("M712"), program, drive);
+    return program.Run(drive);
 }
 
 QString VoltageCell(const TMainForm& form)
@@ -61,7 +63,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         TManualClock clock;
-        TProgram program(TFormSeams{Loopback(9), &clock});
+        TTestProgram program(TFormSeams{Loopback(9), &clock});
         TDialogs dialogs;
         dialogs.Answer = shell::TDialogAnswer::Yes;
         TChooser chooser;
@@ -73,9 +75,9 @@ private slots:
                 form.ShowMenu();
                 QTest::mouseClick(form.MenuEntries[std::size_t(i)], Qt::LeftButton);
             };
-            program.Results.NoLoadData.Status = statusbit::Data;
-            program.Results.NoLoadData.PhaseVoltage = {2.25f, 2.25f, 2.25f};
-            program.Results.NoLoadData.LineVoltage = {3.75f, 3.75f, 3.75f};
+            program->Results.NoLoadData.Status = statusbit::Data;
+            program->Results.NoLoadData.PhaseVoltage = {2.25f, 2.25f, 2.25f};
+            program->Results.NoLoadData.LineVoltage = {3.75f, 3.75f, 3.75f};
             form.ModeBox->setCurrentIndex(1);
             QCOMPARE(VoltageCell(form), "2.250");
 
@@ -88,7 +90,7 @@ private slots:
             chooser.Paths = {folder.filePath("transformer.d5")};
             entry(0);
             QCOMPARE(VoltageCell(form), "2.250");
-            QVERIFY(HasData(program.Results.NoLoadData.Status));
+            QVERIFY(HasData(program->Results.NoLoadData.Status));
 
             // The export writes the system's separator; the grid keeps the point.
             shell::SetSystemDecimalSeparator(QChar(','));
@@ -119,7 +121,7 @@ private slots:
     void placementSavedOnClose()
     {
         TManualClock clock;
-        TProgram program(TFormSeams{Loopback(9), &clock});
+        TTestProgram program(TFormSeams{Loopback(9), &clock});
         QString settingsFile;
         RunProgram(program, [&settingsFile](TMainForm& form, files::TFileForm&) {
             form.move(30, 40);
@@ -135,7 +137,7 @@ private slots:
                  qPrintable(text));
 
         // The next start opens the window where and as large as it was left.
-        TProgram again(TFormSeams{Loopback(9), &clock});
+        TTestProgram again(TFormSeams{Loopback(9), &clock});
         QSize size;
         RunProgram(again, [&size](TMainForm& form, files::TFileForm&) { size = form.size(); });
         QCOMPARE(size, QSize(420, 640));

@@ -100,11 +100,28 @@ private:
     TLog& FLog;
 };
 
-shell::TProgramParts FakeParts(TLog& log)
+// A program put together as the real ones are: the session first, then its link values and windows.
+struct TFakeProgram
 {
-    return {[&log] { return std::shared_ptr<void>(std::make_shared<TFakeLinkValues>(log)); },
-            [&log] { return std::unique_ptr<QWidget>(std::make_unique<TFakeMainForm>(log)); },
-            [&log] { return std::unique_ptr<QObject>(std::make_unique<TFakeFileForm>(log)); }};
+    TFakeProgram(const QString& product, TLog& log, shell::TSessionSeams seams)
+        : Session(product, std::move(seams)), Link(log), MainForm(log), FileForm(log)
+    {
+    }
+
+    shell::TSession Session;
+    TFakeLinkValues Link;
+    TFakeMainForm MainForm;
+    TFakeFileForm FileForm;
+};
+
+// One program's life: made, `prepare`d, run, destroyed.
+int RunFakeProgram(const QString& product, TLog& log, shell::TSessionSeams seams,
+                   const std::function<void(QWidget& mainWindow)>& prepare = {})
+{
+    TFakeProgram program(product, log, std::move(seams));
+    if (prepare)
+        prepare(program.MainForm);
+    return program.Session.Run(program.MainForm);
 }
 
 // Folders of a fresh user account inside a temporary folder.
@@ -137,7 +154,7 @@ int RunChild()
         window.close();
         return 0;
     };
-    const int exitCode = shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams);
+    const int exitCode = RunFakeProgram(QStringLiteral("M712"), log, seams);
     std::printf("completed %d\n", exitCode);
     return exitCode;
 }
@@ -185,7 +202,7 @@ void TStartupTest::firstStartOrderAndFile()
         window.close();
         return 5;
     };
-    QCOMPARE(shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams), 5);
+    QCOMPARE(RunFakeProgram(QStringLiteral("M712"), log, seams), 5);
 
     QCOMPARE(log, (TLog{"sleep prevention created", "sleep prevention on",
                         "link values: folders made, settings open, separator ., sleep prevention on",
@@ -210,7 +227,7 @@ void TStartupTest::loopEndedElsewhereStillClosesWindow()
     shell::TSessionSeams seams;
     seams.createSystemCritical = [&] { return std::make_unique<TLoggingCritical>(log, ConfigFile()); };
     seams.runEventLoop = [](QWidget&) { return 0; };
-    shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams);
+    RunFakeProgram(QStringLiteral("M712"), log, seams);
     const qsizetype closed = log.indexOf(QStringLiteral("close handler"));
     QVERIFY2(closed >= 0 && closed < log.indexOf(QStringLiteral("file window destroyed")),
              qPrintable(log.join('\n')));
@@ -220,18 +237,15 @@ void TStartupTest::loopEndedElsewhereStillClosesWindow()
 void TStartupTest::realEventLoopEndsWithTheWindow()
 {
     // The application's own loop, closed by the user, with a window that asks to be deleted on
-    // close: the sequence owns it and frees it once.
+    // close: the program owns it and it is freed once.
     TLog log;
     shell::TSessionSeams seams;
     seams.createSystemCritical = [&] { return std::make_unique<TLoggingCritical>(log, ConfigFile()); };
-    shell::TProgramParts parts = FakeParts(log);
-    parts.createMainWindow = [&log] {
-        auto window = std::make_unique<TFakeMainForm>(log);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        QTimer::singleShot(0, window.get(), &QWidget::close);
-        return std::unique_ptr<QWidget>(std::move(window));
+    const auto prepare = [](QWidget& window) {
+        window.setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, &window, &QWidget::close);
     };
-    QCOMPARE(shell::RunSession(QStringLiteral("M712"), parts, seams), 0);
+    QCOMPARE(RunFakeProgram(QStringLiteral("M712"), log, seams, prepare), 0);
     QCOMPARE(log.count(QStringLiteral("main window destroyed")), 1);
     QVERIFY(QFileInfo::exists(ConfigFile()));
 }
@@ -270,7 +284,7 @@ void TStartupTest::secondStartRestoresPlacement()
             window.close();
             return 0;
         };
-        shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams);
+        RunFakeProgram(QStringLiteral("M712"), log, seams);
     }
     QRect placed;
     seams.runEventLoop = [&](QWidget& window) {
@@ -278,7 +292,7 @@ void TStartupTest::secondStartRestoresPlacement()
         window.close();
         return 0;
     };
-    shell::RunSession(QStringLiteral("M712"), FakeParts(log), seams);
+    RunFakeProgram(QStringLiteral("M712"), log, seams);
     QCOMPARE(placed, expected);
 
     // Whatever was there, the file now holds the placement again.
@@ -307,7 +321,7 @@ void TStartupTest::decimalSeparator()
         return 0;
     };
     shell::SetDecimalSeparator(QLatin1Char(','));
-    shell::RunSession(QStringLiteral("M712R"), FakeParts(log), seams);
+    RunFakeProgram(QStringLiteral("M712R"), log, seams);
     // In force, the system's, during an export, after it.
     QCOMPARE(seen, QStringLiteral(".,,."));
 }

@@ -4,9 +4,11 @@
 // from a queue, and the test's steps in place of the event loop.
 #include "files/fileform.h"
 #include "shell/application.h"
+#include "window/mainwindow.h"
 #include "shell/systemcritical.h"
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -14,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace testing {
 
@@ -54,21 +58,47 @@ struct TChooser
     }
 };
 
-// Runs the start-up sequence of `program` with `drive` in place of the event loop; the window
-// closes after it.
-template <class TProgram, class TWindow>
-int RunProgramSession(const QString& product, TProgram& program,
-                      const std::function<void(TWindow&, files::TFileForm&)>& drive)
+// A program put together in a test, as its main does, with the desktop left alone and the test's
+// steps in place of the event loop. The program exists only while Run lasts.
+template <class TProgram>
+class TProgramSession
 {
-    shell::TSessionSeams seams;
-    seams.createSystemCritical = [] { return std::make_unique<TQuietCritical>(); };
-    seams.runEventLoop = [&program, &drive](QWidget& window) {
-        if (program.MainForm() == &window && program.FileForm())
-            drive(*program.MainForm(), *program.FileForm());
-        window.close();
-        return 0;
-    };
-    return shell::RunSession(product, program.Parts(), seams);
-}
+public:
+    explicit TProgramSession(window::TFormSeams seams) : FSeams(std::move(seams)) {}
+
+    // The program while it runs.
+    TProgram* operator->() const { return FRunning; }
+    // The windows of the last run; null once that run has ended.
+    auto* MainForm() const { return FMainForm.data(); }
+    files::TFileForm* FileForm() const { return FFileForm.data(); }
+
+    // Makes the program, runs `drive` in place of the event loop, closes the window and destroys
+    // the program.
+    template <class TWindow>
+    int Run(const std::function<void(TWindow&, files::TFileForm&)>& drive)
+    {
+        shell::TSessionSeams seams;
+        seams.createSystemCritical = [] { return std::make_unique<TQuietCritical>(); };
+        seams.runEventLoop = [this, &drive](QWidget& window) {
+            if (FRunning && &FRunning->MainForm == &window)
+                drive(FRunning->MainForm, FRunning->FileForm);
+            window.close();
+            return 0;
+        };
+        TProgram program(FSeams, std::move(seams));
+        FRunning = &program;
+        FMainForm = &program.MainForm;
+        FFileForm = &program.FileForm;
+        const int exitCode = program.Run();
+        FRunning = nullptr;
+        return exitCode;
+    }
+
+private:
+    window::TFormSeams FSeams;
+    TProgram* FRunning = nullptr;
+    QPointer<std::remove_reference_t<decltype(std::declval<TProgram&>().MainForm)>> FMainForm;
+    QPointer<files::TFileForm> FFileForm;
+};
 
 } // namespace testing
