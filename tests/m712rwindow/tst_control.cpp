@@ -291,7 +291,7 @@ private slots:
         f.Reply(2, 0, 1.0f);
         if (!std::isnan(measured))
             f.Reply(3, 0, 2.0f, 25.0f, measured);
-        f.Dialogs.OnShow = [&] { f.Dialogs.Shown.last() += " (" + f.Cell(3, 2) + ")"; };
+        f.Dialogs.OnShow = [&](const shell::TDialogQuestion&) { f.Dialogs.Shown.last() += " (" + f.Cell(3, 2) + ")"; };
         if (end == "stop" || end == "cancel") {
             (end == "stop" ? form.AStop : form.ACancel)->trigger();
             QCOMPARE(form.UIState(), TUIState::Stopping);

@@ -62,7 +62,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         TTestProgram program(SimulatorAt(9));
-        TAnswers dialogs;
+        TDialogFake dialogs;
         dialogs.Answer = shell::TDialogAnswer::Yes;
         TChooser chooser;
         bool driven = false;

@@ -115,7 +115,7 @@ private slots:
         QVERIFY(form.SelectCell(2, 2));
         bool wasRunning = false;
         QString atMessage;
-        f.Dialogs.OnShow = [&] {
+        f.Dialogs.OnShow = [&](const shell::TDialogQuestion&) {
             atMessage = QStringList{f.Cell(2, 2), form.Info4->text(), TMainForm::TextColor(form.Info4).name(),
                                     form.UIState() == TUIState::Idle ? "idle" : "busy"}
                             .join('|');

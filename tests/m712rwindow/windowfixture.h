@@ -4,7 +4,7 @@
 // screen. Runs go to the simulator on loopback, or, with Manual(), start no thread at all so the
 // test can call back with any reading.
 #include "m712r/mainform.h"
-#include "shell/dialogs.h"
+#include "support/dialogfake.h"
 #include "support/windowwaits.h"
 #include "window/menuentry.h"
 #include "window/rectangle.h"
@@ -17,22 +17,6 @@
 #include <memory>
 
 namespace testing {
-
-// Answers confirmations with Answer and messages with OK; keeps "question: ..." or
-// "error: ..." for each, and runs OnShow while the dialog would be up.
-struct TAnswers
-{
-    QStringList Shown;
-    shell::TDialogAnswer Answer = shell::TDialogAnswer::No;
-    std::function<void()> OnShow;
-    shell::ScopedDialogRunner Runner{[this](const shell::TDialogQuestion& q) {
-        const bool confirmation = q.Kind == shell::TDialogKind::Confirmation;
-        Shown << (confirmation ? QStringLiteral("question: ") : QStringLiteral("error: ")) + q.Text;
-        if (OnShow)
-            OnShow();
-        return confirmation ? Answer : shell::TDialogAnswer::Ok;
-    }};
-};
 
 // Nothing listens on the discard port of loopback: a run started by mistake fails there quickly
 // instead of reaching for a real meter.
@@ -57,7 +41,7 @@ struct TWindowFixture
 {
     m712r::TResistanceData Data;
     m712r::TLinkValues Link;
-    TAnswers Dialogs;
+    TDialogFake Dialogs;
     int Starts = 0; // runs started with TRuns::Manual
     std::unique_ptr<m712r::TMainForm> Form;
 

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(folder.isValid());
         TManualClock clock;
         TTestProgram program(TFormSeams{Loopback(9), &clock});
-        TDialogs dialogs;
+        TDialogFake dialogs;
         dialogs.Answer = shell::TDialogAnswer::Yes;
         TChooser chooser;
         bool driven = false;

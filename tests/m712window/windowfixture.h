@@ -3,7 +3,7 @@
 // A test window with its own records and link values, a clock the test moves by hand, and the
 // dialogs answered without a screen.
 #include "m712/mainform.h"
-#include "shell/dialogs.h"
+#include "support/dialogfake.h"
 #include "support/windowwaits.h"
 
 #include <QTest>
@@ -24,21 +24,6 @@ public:
     void Sleep(std::uint32_t ms) override { QThread::msleep(ms); }
 };
 
-// Answers every dialog: confirmations with Answer, messages with OK. Records the texts asked and
-// runs OnShow while the dialog would be up.
-struct TDialogs
-{
-    QStringList Texts;
-    shell::TDialogAnswer Answer = shell::TDialogAnswer::No;
-    std::function<void(const shell::TDialogQuestion&)> OnShow;
-    shell::ScopedDialogRunner Runner{[this](const shell::TDialogQuestion& question) {
-        Texts << question.Text;
-        if (OnShow)
-            OnShow(question);
-        return question.Kind == shell::TDialogKind::Confirmation ? Answer : shell::TDialogAnswer::Ok;
-    }};
-};
-
 // Nothing listens on the discard port of loopback: a run started by mistake fails quickly there
 // instead of reaching for a real instrument.
 inline iolink::TEndpoint Loopback(quint16 port)
@@ -51,7 +36,7 @@ struct TWindowFixture
     m712::TResults Results;
     m712::TLinkValues Link;
     TManualClock Clock;
-    TDialogs Dialogs;
+    TDialogFake Dialogs;
     std::unique_ptr<m712::TMainForm> Form;
 
     explicit TWindowFixture(quint16 simPort = 9)

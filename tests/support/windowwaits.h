@@ -1,7 +1,6 @@
 #pragma once
 
 // Waiting in a widget test: the window in front, or a condition met while events are served.
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -20,10 +19,7 @@ inline bool ShowActive(QWidget& window)
 // True once `done` holds; false when it still does not after `timeoutMs`.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return done();
+    return QTest::qWaitFor(done, timeoutMs);
 }
 
 } // namespace testing
