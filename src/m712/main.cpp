@@ -1,7 +1,16 @@
 #include "program.h"
 
+#include <QApplication>
+#include <QIcon>
+
 int main(int argc, char** argv)
 {
     m712::TProgram program;
-    return shell::RunApplication(argc, argv, QStringLiteral("M712"), program.Parts());
+    shell::TProgramParts parts = program.Parts();
+    // The icon needs the application object, which exists by the time the window is made.
+    parts.createMainWindow = [createWindow = parts.createMainWindow] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/M712.ico")));
+        return createWindow();
+    };
+    return shell::RunApplication(argc, argv, QStringLiteral("M712"), parts);
 }
