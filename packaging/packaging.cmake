@@ -126,6 +126,9 @@ else()
   set(CPACK_DEBIAN_M712_PACKAGE_NAME m712)
   set(CPACK_DEBIAN_M712R_PACKAGE_NAME m712r)
   set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME m712-tools)
+  # The simulator lets either program be tried without its instrument.
+  set(CPACK_DEBIAN_M712_PACKAGE_SUGGESTS m712-tools)
+  set(CPACK_DEBIAN_M712R_PACKAGE_SUGGESTS m712-tools)
   set(CPACK_COMPONENT_M712_DESCRIPTION "power-transformer test set program
 M712 drives the M712 transformer test set over the local network: the
 no-load test at low and at rated voltage, the short-circuit test at rated
@@ -163,7 +166,7 @@ set(CPACK_NSIS_DISPLAY_NAME "M712, M712R")
 set(CPACK_NSIS_PACKAGE_NAME "M712")
 set(CPACK_NSIS_MUI_ICON ${m712_pkg_out}/M712.ico)
 set(CPACK_NSIS_MUI_UNIICON ${m712_pkg_out}/M712.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\M712.exe)
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\M712.exe")
 set(CPACK_NSIS_URL_INFO_ABOUT ${M712_HOMEPAGE})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)

@@ -36,6 +36,9 @@ for file in "$target/bin/M712" "$target/bin/M712R" "$target/bin/m712-sim" "$targ
     "$menu/M712.lnk" "$menu/M712R.lnk" "$menu/Uninstall.lnk"; do
   [ -e "$file" ] && echo "installed: ${file#"$drive"/}" || { echo "missing: ${file#"$drive"/}"; rc=1; }
 done
+# Registered for "Apps & features", with the program's icon (wineserver -w wrote the registry out).
+grep -q '^"DisplayIcon"=.*bin\\\\M712.exe"' "$WINEPREFIX/system.reg" && echo "registered: DisplayIcon" ||
+  { echo "missing: the uninstall entry's DisplayIcon"; rc=1; }
 [ $rc -eq 0 ] || exit 1
 
 run "$target/Uninstall.exe" /S || { echo "the uninstaller failed"; exit 1; }
