@@ -1,10 +1,8 @@
-// Renders a program's SVG icon into the pictures the platforms take: PNGs for the window icon and a
-// Windows .ico for the executable and its installer. Runs at build time, so the programs need no
-// SVG support of their own at run time.
-//   m712-iconrender <icon.svg> <output folder> <name>
-// writes <name>-<size>.png for every size below and <name>.ico.
+// Renders a program's SVG icon into a Windows .ico in the sizes below: the window icon of both
+// platforms, and on Windows the icon of the executable and its installer. Runs at build time, so
+// the programs need no SVG support of their own at run time.
+//   m712-iconrender <icon.svg> <output .ico>
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QCoreApplication>
 #include <QImage>
@@ -17,7 +15,7 @@
 
 namespace {
 
-constexpr std::array Sizes = {16, 24, 32, 48, 64, 128, 256};
+constexpr std::array Sizes = {16, 32, 48, 256};
 
 QImage Render(QSvgRenderer& svg, int size)
 {
@@ -96,8 +94,8 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     QTextStream err(stderr);
-    if (args.size() != 4) {
-        err << "usage: m712-iconrender <icon.svg> <output folder> <name>\n";
+    if (args.size() != 3) {
+        err << "usage: m712-iconrender <icon.svg> <output .ico>\n";
         return 2;
     }
     QSvgRenderer svg(args[1]);
@@ -105,20 +103,11 @@ int main(int argc, char** argv)
         err << "cannot read " << args[1] << '\n';
         return 1;
     }
-    const QDir out(args[2]);
-    const QString& name = args[3];
-    QList<QImage> icoImages;
-    for (int size : Sizes) {
-        const QImage image = Render(svg, size);
-        if (!image.save(out.filePath(QStringLiteral("%1-%2.png").arg(name).arg(size)))) {
-            err << "cannot write into " << out.path() << '\n';
-            return 1;
-        }
-        if (size == 16 || size == 32 || size == 48 || size == 256)
-            icoImages.append(image);
-    }
-    if (!Write(out.filePath(name + QStringLiteral(".ico")), Ico(icoImages))) {
-        err << "cannot write " << name << ".ico\n";
+    QList<QImage> images;
+    for (int size : Sizes)
+        images.append(Render(svg, size));
+    if (!Write(args[2], Ico(images))) {
+        err << "cannot write " << args[2] << '\n';
         return 1;
     }
     return 0;

@@ -23,22 +23,18 @@ set(m712_pkg_src ${CMAKE_CURRENT_LIST_DIR})
 set(m712_pkg_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${m712_pkg_out})
 
-# The icons as pictures, rendered from their SVG at build time.
+# The icons as .ico files, rendered from their SVG at build time.
 add_executable(m712-iconrender ${m712_pkg_src}/iconrender.cpp)
 target_link_libraries(m712-iconrender PRIVATE Qt6::Svg Qt6::Gui)
 
 # Gives `program` its icon: an .ico in its resources (the window icon) and, on Windows, in the
 # executable. `id` names the icon in the desktop's theme.
 function(m712_program_icon program id)
-  set(pictures)
-  foreach(size 16 24 32 48 64 128 256)
-    list(APPEND pictures ${m712_pkg_out}/${program}-${size}.png)
-  endforeach()
   set(ico ${m712_pkg_out}/${program}.ico)
-  add_custom_command(OUTPUT ${pictures} ${ico}
+  add_custom_command(OUTPUT ${ico}
     # A sanitizer build's leak report on Qt's start-up must not fail the build.
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:m712-iconrender> ${m712_pkg_src}/icons/${id}.svg ${m712_pkg_out} ${program}
+            $<TARGET_FILE:m712-iconrender> ${m712_pkg_src}/icons/${id}.svg ${ico}
     DEPENDS m712-iconrender ${m712_pkg_src}/icons/${id}.svg
     COMMENT "Rendering the icon of ${program}")
   add_library(${program}_icon OBJECT)
