@@ -6,11 +6,9 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$(mktemp -d)}
 mkdir -p "$out"
 
+. "$src/tools/wincheck/wine.sh"
 cxx=$(command -v x86_64-w64-mingw32-g++-posix || command -v x86_64-w64-mingw32-g++ || true)
-wine=""
-for w in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
-  if [ -n "$w" ] && [ -x "$w" ]; then wine=$w; break; fi
-done
+wine_find "$(command -v wine || true)" || true
 if [ -z "$cxx" ] || [ -z "$wine" ]; then
   echo "SKIPPED: needs g++-mingw-w64-x86-64 and wine64 (tools/deps.sh installs them)"
   exit 77
@@ -27,13 +25,6 @@ if ! "$cxx" -std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -static -I "$src/src
   exit 1
 fi
 
-prefix=$(mktemp -d)
-cleanup() {
-  WINEPREFIX="$prefix" timeout 30 "$(dirname "$wine")/wineserver" -k >/dev/null 2>&1 || true
-  rm -rf "$prefix"
-}
-trap cleanup EXIT
-# A console run: no display, no Mono or Gecko installer prompts, no debug chatter.
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-unset DISPLAY WAYLAND_DISPLAY
+# A console run.
+wine_prefix
 timeout 240 "$wine" "$exe" 2>"$out/wine-stderr.log" | tr -d '\r'

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the Debian packages m712, m712r and m712-tools (Release) into out/:
+#   ./package.sh
+# Installs what the build needs first, as ./test.sh does (apt-get, with sudo when not root).
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+m712_install_deps
+
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DM712_BENCH=OFF >/dev/null
+cmake --build build-package -j "$(nproc)" --target M712 M712R m712-sim
+packaging/debs.sh build-package out
+echo "Install with: sudo apt install ./out/m712_*.deb ./out/m712r_*.deb"

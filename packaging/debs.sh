@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Makes the Debian packages m712, m712r and m712-tools from a built tree, one cpack run each.
+#   debs.sh <build folder> <output folder>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+for component in m712 m712r tools; do
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" -D CPACK_COMPONENTS_ALL="$component" >"$out/cpack-$component.log" 2>&1 ||
+    { cat "$out/cpack-$component.log"; exit 1; }
+done
+rm -rf "$out/_CPack_Packages"
+ls "$out"/*.deb
