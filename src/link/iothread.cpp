@@ -6,8 +6,6 @@ namespace iolink {
 
 namespace {
 constexpr std::uint32_t PollPeriodMs = 250;
-constexpr std::uint32_t PollFirstSleepMs = 200;
-constexpr std::uint32_t PollStepMs = 10;
 } // namespace
 
 TIOThread::TIOThread(const TRunSetup& setup) : FSetup(setup) {}
@@ -23,19 +21,37 @@ void TIOThread::StartRun()
     start();
 }
 
+void TIOThread::requestInterruption()
+{
+    QThread::requestInterruption();
+    FWake.Notify();
+}
+
 bool TIOThread::StopRequested() const { return isInterruptionRequested() || Closing(); }
 
 bool TIOThread::WaitPollPeriod()
 {
     const auto start = Clock().Tick();
-    Clock().Sleep(PollFirstSleepMs);
     for (;;) {
         if (StopRequested())
             return false;
-        if (Elapsed(start, Clock().Tick()) >= PollPeriodMs)
+        const auto elapsed = Elapsed(start, Clock().Tick());
+        if (elapsed >= PollPeriodMs)
             return true;
-        Clock().Sleep(PollStepMs);
+        Clock().SleepUntil(PollPeriodMs - elapsed, FWake, [this] { return StopRequested(); });
     }
+}
+
+void TIOThread::FailByReply(const QString& error)
+{
+    Values().ErrorText = error;
+    FStopAfterError = !Link().IOError;
+}
+
+void TIOThread::StopFailed()
+{
+    if (Values().ErrorText.isEmpty())
+        Values().ErrorText = ConnectionLost();
 }
 
 bool TIOThread::Call(void (IRunObserver::*method)())
@@ -88,7 +104,7 @@ void TIOThread::Execute()
     } catch (...) {
     }
     try {
-        if (Values().ErrorText.isEmpty())
+        if (Values().ErrorText.isEmpty() || FStopAfterError)
             StopProcedure();
     } catch (...) {
     }

@@ -33,8 +33,9 @@ struct TRunSetup
 };
 
 // One test run: open the endpoint, identify, hand over to the instrument's own steps, and always
-// finish by stopping the instrument (unless an error ended the run), releasing the endpoint,
-// telling the window and lowering ThreadCount. Frees itself when done.
+// finish by stopping the instrument (unless an error ended the run, other than a wrong answer to the
+// start or a poll), releasing the endpoint, telling the window and lowering ThreadCount. Frees
+// itself when done.
 class TIOThread : public QThread
 {
     Q_OBJECT
@@ -45,18 +46,29 @@ public:
     // Raises ThreadCount, keeps the thread in IOThread, arranges its self-deletion and starts it.
     void StartRun();
 
+    // Stop and Cancel. Hides QThread's own so that the window's request, made through IOThread, also
+    // ends the poll wait at once and the stop command goes out without waiting for the period's end.
+    void requestInterruption();
+    // Makes a waiting run look at AppClosing now.
+    void Wake() { FWake.Notify(); }
+
 protected:
     void run() final { Execute(); }
 
     virtual QString InstrumentName() const = 0;
     // Everything after a successful identification; leaves ErrorText set when the run failed.
     virtual void RunDevice() = 0;
-    // Brings the instrument to a stop after a run that ended on request or by closing.
+    // Brings the instrument to a stop after a run that ended on request, by closing or by a wrong reply.
     virtual void StopProcedure() = 0;
 
     bool StopRequested() const;
-    // Waits out the poll period (250 ms); false when asked to stop meanwhile.
+    // Waits out the poll period (250 ms); false, at once, when asked to stop meanwhile.
     bool WaitPollPeriod();
+    // The instrument answered the start or a poll, but not as it should: the run ends with `error`,
+    // and an instrument that answers is stopped all the same; a silent one is sent nothing more.
+    void FailByReply(const QString& error);
+    // The stop procedure gave up; the first error of the run is the one the window shows.
+    void StopFailed();
     void CallOnDataStart();
     void CallOnData(bool evenWhileClosing = false);
 
@@ -73,6 +85,8 @@ private:
 
     TRunSetup FSetup;
     std::unique_ptr<TDatagramLink> FLink;
+    TWakeEvent FWake;
+    bool FStopAfterError = false;
 };
 
 // Thrown inside a run when a window callback failed, so the run's end steps take over.

@@ -95,8 +95,10 @@ void TMeterThread::RunDevice()
         error = SettingsError();
     else if (StopRequested())
         return;
-    else if (!StartDevice() || FValues.MeterState == MeterStopped)
-        error = ConnectionLost();
+    else if (!StartDevice())
+        FailByReply(ConnectionLost());
+    else if (FValues.MeterState == MeterStopped)
+        error = ConnectionLost(); // the meter refused to start: there is nothing to stop
     else
         Measure();
 }
@@ -106,7 +108,7 @@ void TMeterThread::Measure()
     CallOnDataStart();
     while (WaitPollPeriod()) {
         if (!Status('D')) {
-            Values().ErrorText = ConnectionLost();
+            FailByReply(ConnectionLost());
             return;
         }
         CallOnData();
@@ -122,7 +124,7 @@ void TMeterThread::StopProcedure()
     // The meter may still drive its test current into the winding: stop it however long it takes.
     for (;;) {
         if (!Status('Q')) {
-            Values().ErrorText = ConnectionLost();
+            StopFailed();
             return;
         }
         if (FValues.MeterState == MeterStopped)

@@ -14,6 +14,9 @@ void TRunThreads::Start(TIOThread* thread)
 void TRunThreads::WaitAll(TRunValues& values, const std::function<void()>& pause)
 {
     values.AppClosing = true;
+    for (const QPointer<TIOThread>& thread : FThreads)
+        if (thread)
+            thread->Wake();
     while (values.Threads() != 0) {
         pause();
         QCoreApplication::processEvents();

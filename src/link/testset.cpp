@@ -104,7 +104,7 @@ void TTestSetThread::RunDevice()
     if (StopRequested())
         return;
     if (!StartDevice()) {
-        Values().ErrorText = CommandError();
+        FailByReply(CommandError());
         return;
     }
     if (StopRequested())
@@ -112,7 +112,7 @@ void TTestSetThread::RunDevice()
     CallOnDataStart();
     while (WaitPollPeriod()) {
         if (!Poll()) {
-            Values().ErrorText = ConnectionLost();
+            FailByReply(ConnectionLost());
             return;
         }
         CallOnData();
@@ -125,7 +125,7 @@ void TTestSetThread::StopProcedure()
     while (!StopDevice()) {
         // A silent instrument gives up at once; one that answers wrongly gets 10 s to comply.
         if (Link().IOError || Elapsed(start, Clock().Tick()) >= StopGiveUpMs) {
-            Values().ErrorText = ConnectionLost();
+            StopFailed();
             return;
         }
         Clock().Sleep(StopRetryMs);

@@ -24,15 +24,7 @@ struct TMeterRunFixture : TRunFixture
     void StartMeter(iolink::TEndpoint endpoint, iolink::TSocketFactory factory = &iolink::CreateUdpSocket,
                     iolink::IClock* clock = &iolink::TSteadyClock::Instance())
     {
-        const iolink::TRunSetup setup{.Values = &Run,
-                                      .Receiver = &Recorder,
-                                      .Observer = &Recorder,
-                                      .Endpoint = std::move(endpoint),
-                                      .SocketFactory = std::move(factory),
-                                      .Clock = clock};
-        auto* thread = new iolink::TMeterThread(setup, Meter);
-        Thread = thread;
-        thread->StartRun();
+        StartThread(new iolink::TMeterThread(Setup(std::move(endpoint), std::move(factory), clock), Meter));
     }
 
     // Runs `action` in OnData once the meter reports `state` for the first time.

@@ -248,7 +248,9 @@ private slots:
         QCOMPARE(f.Run.Device.DeviceNumber, QStringLiteral("12345678"));
     }
 
-    // Runs that end by themselves. "commands" is what the meter received, one letter each.
+    // Runs that end by themselves. "commands" is what the meter received, one letter each: a meter
+    // that answered the start or a poll wrongly may be driving its current and is stopped; one that
+    // refused to start, fell silent or stopped itself is sent nothing more.
     void runEnds_data()
     {
         QTest::addColumn<char>("command"); // whose reply is replaced; 'D' replaces the polls
@@ -269,15 +271,15 @@ private slots:
         QTest::newRow("setup error, 13 bytes")
             << 'L' << QList<QByteArray>{setupError.left(13)} << lost << QByteArray("IL") << QList<int>{};
         QTest::newRow("start reply 3 bytes")
-            << 'R' << QList<QByteArray>{Bytes({0, 1, 0})} << lost << QByteArray("ILR") << QList<int>{};
+            << 'R' << QList<QByteArray>{Bytes({0, 1, 0})} << lost << QByteArray("ILRQ") << QList<int>{};
         QTest::newRow("start answered with state 5") << 'R' << QList<QByteArray>{Bytes({0, MeterStopped})}
                                                      << lost << QByteArray("ILR") << QList<int>{};
         QTest::newRow("status reply 7 bytes") << 'D' << QList<QByteArray>{Status(1), Status(2).left(7)}
-                                              << lost << QByteArray("ILRDD") << QList<int>{1};
+                                              << lost << QByteArray("ILRDDQ") << QList<int>{1};
         QTest::newRow("status reply 14 bytes")
-            << 'D' << QList<QByteArray>{Status(2).left(14)} << lost << QByteArray("ILRD") << QList<int>{};
+            << 'D' << QList<QByteArray>{Status(2).left(14)} << lost << QByteArray("ILRDQ") << QList<int>{};
         QTest::newRow("status reply 2 bytes")
-            << 'D' << QList<QByteArray>{Status(5).left(2)} << lost << QByteArray("ILRD") << QList<int>{};
+            << 'D' << QList<QByteArray>{Status(5).left(2)} << lost << QByteArray("ILRDQ") << QList<int>{};
         QTest::newRow("stops itself, 0x18") << 'D' << QList<QByteArray>{Status(2, 0x08), Status(5, 0x18)}
                                             << OverloadError() << QByteArray("ILRDD") << QList<int>{2, 5};
         QTest::newRow("stops itself, 0x10") << 'D' << QList<QByteArray>{Status(3), Status(5, 0x10)}
@@ -301,7 +303,7 @@ private slots:
         TMeterRunFixture f;
         f.StartMeter(TEndpoint::Instrument(), meter.Factory(), &meter.Clock);
         QVERIFY(f.WaitEnd());
-        QTEST(meter.Commands(), "commands"); // never a stop after an error
+        QTEST(meter.Commands(), "commands");
         QCOMPARE(f.Recorder.Events.back(), "exit:" + error);
         QCOMPARE(f.Recorder.Events.front().startsWith("start:"), !states.isEmpty() || command == 'D');
         QCOMPARE(f.States, states);
@@ -325,7 +327,7 @@ private slots:
         QCOMPARE(f.States, QList<int>{MeterMeasuring} + Repeat(MeterStopping, 100));
         const auto stops = meter.SendTimes('Q');
         QCOMPARE(stops.size(), std::size_t(101));
-        QVERIFY(stops.front() - askedAt <= 250);
+        QCOMPARE(stops.front(), askedAt); // the poll wait ends as soon as Stop is asked
         for (std::size_t i = 1; i < stops.size(); ++i)
             QCOMPARE(stops[i] - stops[i - 1], 201u); // 200 ms pause plus the 1 ms reply
         QCOMPARE(meter.SendTimes('D').size(), std::size_t(1));

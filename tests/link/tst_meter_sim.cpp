@@ -41,8 +41,7 @@ private slots:
         const QList<int> stopping = f.States.mid(5);
         QVERIFY(stopping.size() >= 2);
         QCOMPARE(stopping, QList<int>(stopping.size(), MeterStopping));
-        QTest::qWait(50);
-        QCOMPARE(sim.Commands(), "ILRDDDDD" + QByteArray(stopping.size() + 1, 'Q'));
+        QCOMPARE(sim.CommandsOnceSeen(f.Sent), "ILRDDDDD" + QByteArray(stopping.size() + 1, 'Q'));
         QCOMPARE(sim.Requests().at(1).mid(1), QByteArray::fromHex("4c03"));
         QCOMPARE(measured.MeterFlags, std::uint8_t(MeterMode2Flag));
         QVERIFY(qAbs(measured.MeterResistance - 0.012346f) < 0.0001f);
@@ -53,26 +52,35 @@ private slots:
     {
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<QString>("error");
-        QTest::addColumn<QByteArray>("commands"); // what the meter received, one letter each
+        QTest::addColumn<QByteArray>("commands"); // what the meter received before any stop, one letter each
+        QTest::addColumn<bool>("stopped");        // stop commands follow until the meter reports state 5
         const QString lost = ConnectionLost();
-        QTest::newRow("silent") << QStringList{"--silent"} << ConnectError() << QByteArray("IIIIIIII");
+        QTest::newRow("silent") << QStringList{"--silent"} << ConnectError() << QByteArray("IIIIIIII")
+                                << false;
         QTest::newRow("a test set answers")
-            << QStringList{"--name", "M712"} << ConnectError() << QByteArray("I");
-        QTest::newRow("setup reply 13 bytes") << QStringList{"--bad-length", "L"} << lost << QByteArray("IL");
-        QTest::newRow("setup error") << QStringList{"--setup-error"} << SettingsError() << QByteArray("IL");
-        QTest::newRow("start reply 3 bytes") << QStringList{"--bad-length", "R"} << lost << QByteArray("ILR");
-        QTest::newRow("start refused") << QStringList{"--bad-content", "R"} << lost << QByteArray("ILR");
-        QTest::newRow("status 7 bytes") << QStringList{"--bad-content", "D"} << lost << QByteArray("ILRD");
-        QTest::newRow("status 14 bytes") << QStringList{"--bad-length", "D"} << lost << QByteArray("ILRD");
-        QTest::newRow("overload") << QStringList{"--overload"} << OverloadError() << QByteArray("ILRDDDDD");
-        QTest::newRow("overload and voltage input")
-            << QStringList{"--overload", "--voltage-fault"} << OverloadError() << QByteArray("ILRDDDDD");
+            << QStringList{"--name", "M712"} << ConnectError() << QByteArray("I") << false;
+        QTest::newRow("setup reply 13 bytes")
+            << QStringList{"--bad-length", "L"} << lost << QByteArray("IL") << false;
+        QTest::newRow("setup error") << QStringList{"--setup-error"} << SettingsError() << QByteArray("IL")
+                                     << false;
+        QTest::newRow("start reply 3 bytes")
+            << QStringList{"--bad-length", "R"} << lost << QByteArray("ILR") << true;
+        QTest::newRow("start refused")
+            << QStringList{"--bad-content", "R"} << lost << QByteArray("ILR") << false;
+        QTest::newRow("status 7 bytes")
+            << QStringList{"--bad-content", "D"} << lost << QByteArray("ILRD") << true;
+        QTest::newRow("status 14 bytes")
+            << QStringList{"--bad-length", "D"} << lost << QByteArray("ILRD") << true;
+        QTest::newRow("overload") << QStringList{"--overload"} << OverloadError() << QByteArray("ILRDDDDD")
+                                  << false;
+        QTest::newRow("overload and voltage input") << QStringList{"--overload", "--voltage-fault"}
+                                                    << OverloadError() << QByteArray("ILRDDDDD") << false;
         QTest::newRow("voltage input")
-            << QStringList{"--voltage-fault"} << VoltageInputError() << QByteArray("ILRDDDDD");
+            << QStringList{"--voltage-fault"} << VoltageInputError() << QByteArray("ILRDDDDD") << false;
         QTest::newRow("no reason") << QStringList{"--self-stop"} << MeterInterrupted()
-                                   << QByteArray("ILRDDDDD");
+                                   << QByteArray("ILRDDDDD") << false;
         QTest::newRow("lost mid-run")
-            << QStringList{"--lose-after-polls", "2"} << lost << QByteArray("ILRDDDDDDDDDD");
+            << QStringList{"--lose-after-polls", "2"} << lost << QByteArray("ILRDDDDDDDDDD") << false;
     }
 
     void runEnds()
@@ -85,8 +93,16 @@ private slots:
         f.StartMeter(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + error);
-        QTest::qWait(50);
-        QTEST(sim.Commands(), "commands"); // no stop after an error or a stop of the meter's own
+        // A meter that answered the start or a poll wrongly may be driving its current: it is stopped.
+        // One that fell silent, refused to start or stopped itself is sent nothing more.
+        const QByteArray seen = sim.CommandsOnceSeen(f.Sent);
+        const qsizetype firstStop = seen.indexOf('Q');
+        const QByteArray commands = firstStop < 0 ? seen : seen.left(firstStop);
+        QTEST(commands, "commands");
+        QTEST(seen.size() > commands.size(), "stopped");
+        QCOMPARE(seen.mid(commands.size()), QByteArray(seen.size() - commands.size(), 'Q'));
+        if (seen.endsWith('Q'))
+            QCOMPARE(f.Meter.MeterState, std::uint8_t(MeterStopped));
     }
 
     void meterLostDuringStop()
@@ -101,8 +117,8 @@ private slots:
         f.StartMeter(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + ConnectionLost());
-        QTest::qWait(50);
-        QCOMPARE(sim.Commands(), QByteArray("ILRDDQQQQQQQQ")); // one exchange of 8 attempts, no second
+        // One exchange of 8 attempts, no second.
+        QCOMPARE(sim.CommandsOnceSeen(f.Sent), QByteArray("ILRDDQQQQQQQQ"));
     }
 
     void closingDuringRunStillRefreshes()
@@ -117,8 +133,7 @@ private slots:
         QVERIFY(f.States.size() >= 3);
         QCOMPARE(f.States.front(), int(MeterPreparing));
         QCOMPARE(f.States.back(), int(MeterStopping));
-        QTest::qWait(50);
-        QVERIFY(sim.Commands().startsWith("ILRDQQ"));
+        QVERIFY(sim.CommandsOnceSeen(f.Sent).startsWith("ILRDQQ"));
         QCOMPARE(f.Meter.MeterState, std::uint8_t(MeterStopped));
     }
 };

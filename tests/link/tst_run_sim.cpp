@@ -33,7 +33,7 @@ private slots:
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events, (QStringList{"start:M712", "data", "exit:"}));
         QCOMPARE(f.Recorder.Polls, 5);
-        QCOMPARE(sim.Commands(), QByteArray("ILRDDDDDQ"));
+        QCOMPARE(sim.CommandsOnceSeen(f.Sent), QByteArray("ILRDDDDDQ"));
         const auto requests = sim.Requests();
         QCOMPARE(requests.at(0).at(0), char(1)); // first request of a run
         QCOMPARE(requests.at(1).mid(1), QByteArray::fromHex("4c03010200"));
@@ -53,7 +53,17 @@ private slots:
         QTest::newRow("setup error") << QStringList{"--setup-error"} << SettingsError() << QByteArray("IL");
         QTest::newRow("configure reply short") << QStringList{"--bad-length", "L"} << ConnectError()
                                                << QByteArray("IL");
-        QTest::newRow("start refused") << QStringList{"--bad-content", "R"} << CommandError() << QByteArray("ILR");
+        // The instrument answered the start or a poll wrongly and may be running: it is stopped, the
+        // first error stays.
+        QTest::newRow("start refused")
+            << QStringList{"--bad-content", "R"} << CommandError() << QByteArray("ILRQ");
+        QTest::newRow("start reply 3 bytes")
+            << QStringList{"--bad-length", "R"} << CommandError() << QByteArray("ILRQ");
+        QTest::newRow("poll reply 81 bytes")
+            << QStringList{"--bad-length", "D"} << ConnectionLost() << QByteArray("ILRDQ");
+        QTest::newRow("poll reply without its data")
+            << QStringList{"--bad-content", "D"} << ConnectionLost() << QByteArray("ILRDQ");
+        // Silent: nothing more is sent.
         QTest::newRow("lost mid-run") << QStringList{"--lose-after-polls", "2"} << ConnectionLost()
                                       << QByteArray("ILRDDDDDDDDDD");
     }
@@ -68,8 +78,7 @@ private slots:
         f.Start(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + error);
-        QTest::qWait(50);
-        QTEST(sim.Commands(), "commands"); // no stop command after an error
+        QTEST(sim.CommandsOnceSeen(f.Sent), "commands");
     }
 
     void refusedStopIsRetriedThenGivenUp_data()
@@ -91,7 +100,7 @@ private slots:
         f.Start(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + error);
-        const int stops = int(sim.Commands().count('Q'));
+        const int stops = int(sim.CommandsOnceSeen(f.Sent).count('Q'));
         QVERIFY2(stops >= 3 * nakSeconds, qPrintable(QString::number(stops))); // every 200 ms plus the exchange
         QVERIFY(stops <= 5 * nakSeconds + 2);
     }
@@ -105,8 +114,7 @@ private slots:
         f.Run.AppClosing = true;
         QVERIFY(f.WaitEnd());
         QVERIFY(f.Recorder.Events.isEmpty());
-        QTest::qWait(50);
-        QCOMPARE(sim.Commands(), QByteArray("IIQ"));
+        QCOMPARE(sim.CommandsOnceSeen(f.Sent), QByteArray("IIQ"));
     }
 
     void closingDuringRun()
@@ -119,8 +127,7 @@ private slots:
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events, (QStringList{"start:M712", "data"}));
         QCOMPARE(f.Recorder.Polls, 1);
-        QTest::qWait(50);
-        QCOMPARE(sim.Commands(), QByteArray("ILRDQ"));
+        QCOMPARE(sim.CommandsOnceSeen(f.Sent), QByteArray("ILRDQ"));
     }
 
     void throwingWindowStillStopsTheInstrument()
@@ -132,8 +139,7 @@ private slots:
         f.Start(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events, (QStringList{"start:M712", "data", "exit:"}));
-        QTest::qWait(50);
-        QCOMPARE(sim.Commands(), QByteArray("ILRDQ"));
+        QCOMPARE(sim.CommandsOnceSeen(f.Sent), QByteArray("ILRDQ"));
     }
 
     void localPortTaken()

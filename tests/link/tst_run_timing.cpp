@@ -1,5 +1,5 @@
 // Timing of a run on virtual time: poll cadence, how soon a stop request is noticed, the 10 s
-// give-up of a refused stop and a silent instrument.
+// give-up of a refused stop and a silent instrument; and that a request really wakes the poll wait.
 #include "fakes.h"
 #include "runfixture.h"
 
@@ -11,12 +11,31 @@ using namespace iolink;
 using namespace testing;
 
 namespace {
+// Virtual time whose poll wait sleeps for real until woken (the other sleeps stay virtual).
+class TWokenOnlyClock final : public IClock
+{
+public:
+    explicit TWokenOnlyClock(TVirtualClock& time) : FTime(time) {}
+    std::uint32_t Tick() override { return FTime.Tick(); }
+    void Sleep(std::uint32_t ms) override { FTime.Sleep(ms); }
+    void SleepUntil(std::uint32_t ms, TWakeEvent& wake, const std::function<bool()>& done) override
+    {
+        TSteadyClock::Instance().SleepUntil(60000, wake, done);
+        if (!done())
+            FTime.Sleep(ms);
+    }
+
+private:
+    TVirtualClock& FTime;
+};
+
 // A test set that answers at once; stop is refused while RefuseStop is set.
 struct TFakeTestSet
 {
     TVirtualClock Clock;
     TFakeSocket* Socket = nullptr;
     bool Silent = false;
+    bool RefuseStart = false;
     bool RefuseStop = false;
     std::vector<TFakeSocket::TSent> Sent; // outlives the socket, which the run releases at its end
 
@@ -47,7 +66,7 @@ struct TFakeTestSet
             reply = Bytes({0, RefuseStop ? 0 : 1});
             break;
         case 'R':
-            reply = Bytes({0, 1});
+            reply = Bytes({0, RefuseStart ? 0 : 1});
             break;
         case 'D':
             reply = QByteArray(82, 0);
@@ -74,8 +93,16 @@ class TestRunTiming : public QObject
     Q_OBJECT
 
 private slots:
+    void pollCadenceAndStopLatency_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("Stop") << false;
+        QTest::newRow("window closed") << true;
+    }
+
     void pollCadenceAndStopLatency()
     {
+        QFETCH(bool, closing);
         TFakeTestSet device;
         TRunFixture f;
         std::uint32_t askedAt = 0;
@@ -83,7 +110,10 @@ private slots:
             if (f.Recorder.Polls == 6) {
                 device.Clock.Now += 120; // the operator presses Stop somewhat later
                 askedAt = device.Clock.Now;
-                f.Terminate();
+                if (closing)
+                    f.Run.AppClosing = true;
+                else
+                    f.Terminate();
             }
         };
         f.Start(TEndpoint::Instrument(), device.Factory(), &device.Clock);
@@ -96,8 +126,29 @@ private slots:
         }
         const auto stops = device.SendTimes('Q');
         QCOMPARE(stops.size(), std::size_t(1));
-        QVERIFY2(stops[0] - askedAt <= 250, qPrintable(QString::number(stops[0] - askedAt)));
-        QCOMPARE(f.Recorder.Events.back(), QStringLiteral("exit:"));
+        QCOMPARE(stops[0], askedAt); // not at the end of the poll period
+        QCOMPARE(f.Recorder.Events.back(), closing ? QStringLiteral("data") : QStringLiteral("exit:"));
+    }
+
+    // The poll wait sleeps for real here and ends only when woken: Stop, Cancel and closing, asked
+    // from the window's thread while the run waits, must each wake it, or the run would not end.
+    void requestWakesThePollWait_data() { pollCadenceAndStopLatency_data(); }
+
+    void requestWakesThePollWait()
+    {
+        QFETCH(bool, closing);
+        TFakeTestSet device;
+        TWokenOnlyClock clock(device.Clock);
+        TRunFixture f;
+        f.Start(TEndpoint::Instrument(), device.Factory(), &clock);
+        QTRY_VERIFY(!f.Recorder.Events.isEmpty()); // started; the first poll comes after the first wait
+        if (closing)
+            f.Close();
+        else
+            f.Terminate();
+        QVERIFY(f.WaitEnd());
+        QVERIFY(device.SendTimes('D').empty());
+        QCOMPARE(device.SendTimes('Q').size(), std::size_t(1));
     }
 
     void refusedStopGivesUpAfterTenSeconds()
@@ -115,6 +166,22 @@ private slots:
         QVERIFY(device.Clock.Now - stops.front() >= 10000);
         QVERIFY(device.Clock.Now - stops.front() < 10000 + 250);
         QCOMPARE(f.Recorder.Events.back(), "exit:" + ConnectionLost());
+    }
+
+    // A refused start may still have started the source: stopped as after Stop, and the window hears
+    // why the run failed, not that the stop was refused.
+    void refusedStartIsStoppedAndKeepsItsError()
+    {
+        TFakeTestSet device;
+        device.RefuseStart = true;
+        device.RefuseStop = true;
+        TRunFixture f;
+        f.Start(TEndpoint::Instrument(), device.Factory(), &device.Clock);
+        QVERIFY(f.WaitEnd());
+        const auto stops = device.SendTimes('Q');
+        QVERIFY(stops.size() > 40);
+        QVERIFY(device.Clock.Now - stops.front() >= 10000);
+        QCOMPARE(f.Recorder.Events, QStringList{"exit:" + CommandError()});
     }
 
     void silentInstrument()

@@ -58,6 +58,17 @@ public:
         return letters;
     }
 
+    // The command letters once the simulator has logged `count` requests, as many as the client
+    // sent: its log runs behind the replies, so a late request (a stop) would otherwise pass unseen.
+    QByteArray CommandsOnceSeen(int count, int timeoutMs = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (Requests().size() < count && timer.elapsed() < timeoutMs)
+            FProcess.waitForReadyRead(50);
+        return Commands();
+    }
+
     void Pump()
     {
         FPending += FProcess.readAllStandardOutput();
