@@ -1,14 +1,14 @@
 #include "inifile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "regularfile.h"
 
 namespace shell {
 namespace {
 
-bool SameName(QStringView a, QStringView b)
+// Names are looked up by their case-folded form, so that letter case does not matter.
+QString Folded(QStringView name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toString().toCaseFolded();
 }
 
 // A line break inside a name or value would split its line and read back as something else.
@@ -73,15 +73,9 @@ QByteArray EncodeUtf16Le(QStringView text)
 
 TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName))
 {
-    if (FFileName.isEmpty())
-        return;
-    QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // Read one byte past the limit to tell an oversized file from one exactly at it.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (bytes.size() <= MaxFileSize)
-        Parse(bytes);
+    // Refuses a FIFO, a device and anything over the limit without waiting or reading it.
+    if (const std::optional<QByteArray> bytes = ReadRegularFile(FFileName, MaxFileSize))
+        Parse(*bytes);
 }
 
 TIniFile::~TIniFile()
@@ -93,81 +87,102 @@ TIniFile::~TIniFile()
 void TIniFile::Parse(const QByteArray& bytes)
 {
     FSections.clear();
+    FSectionIndex.clear();
+    FEntryIndex.clear();
     const QString text = DecodeSettingsText(bytes);
-    TSection* current = nullptr;
+    qsizetype current = -1;
     for (QStringView raw : QStringView(text).tokenize(u'\n')) {
         const QStringView line = raw.trimmed(); // also drops the CR of CR LF
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &SectionFor(line.mid(1, line.size() - 2).trimmed());
+            current = SectionFor(line.mid(1, line.size() - 2).trimmed());
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
-        if (current == nullptr || equals <= 0)
+        if (current < 0 || equals <= 0)
             continue;
         const QStringView key = line.left(equals).trimmed();
+        if (key.isEmpty())
+            continue;
         // The first of two equal keys is the one that counts, as a reader would find it.
-        bool known = false;
-        for (const TEntry& entry : std::as_const(current->Entries))
-            known = known || SameName(entry.Key, key);
-        if (!known && !key.isEmpty())
-            current->Entries.append({key.toString(), line.mid(equals + 1).trimmed().toString()});
+        if (const auto [entry, added] = EntryFor(current, key); added)
+            entry->Value = line.mid(equals + 1).trimmed().toString();
     }
+}
+
+QString TIniFile::Text(bool writtenOnly) const
+{
+    QString text;
+    for (const TSection& section : FSections) {
+        QString lines;
+        for (const TEntry& entry : section.Entries)
+            if (entry.Written || !writtenOnly)
+                lines += OneLine(entry.Key) + QLatin1Char('=') + OneLine(entry.Value) + QLatin1String("\r\n");
+        if (writtenOnly && lines.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1String("\r\n");
+        text += QLatin1Char('[') + OneLine(section.Name) + QLatin1String("]\r\n") + lines;
+    }
+    return text;
 }
 
 QByteArray TIniFile::Serialize() const
 {
-    QString text;
-    for (qsizetype i = 0; i < FSections.size(); ++i) {
-        if (i > 0)
-            text += QLatin1String("\r\n");
-        text += QLatin1Char('[') + OneLine(FSections[i].Name) + QLatin1String("]\r\n");
-        for (const TEntry& entry : FSections[i].Entries)
-            text += OneLine(entry.Key) + QLatin1Char('=') + OneLine(entry.Value) + QLatin1String("\r\n");
-    }
-    return EncodeUtf16Le(text);
+    const QByteArray whole = EncodeUtf16Le(Text(false));
+    return whole.size() <= MaxFileSize ? whole : EncodeUtf16Le(Text(true));
 }
 
 bool TIniFile::UpdateFile()
 {
     if (FFileName.isEmpty())
         return false;
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = Serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // A file the next start would not read is not written.
+    if (bytes.size() > MaxFileSize)
         return false;
-    }
-    return file.commit();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return WriteFileAtomically(FFileName, std::span(data, std::size_t(bytes.size()))).Outcome ==
+           TWriteOutcome::Written;
 }
 
-const TIniFile::TSection* TIniFile::FindSection(QStringView name) const
+qsizetype TIniFile::SectionFor(QStringView name)
 {
-    for (const TSection& section : FSections)
-        if (SameName(section.Name, name))
-            return &section;
-    return nullptr;
-}
-
-TIniFile::TSection& TIniFile::SectionFor(QStringView name)
-{
-    for (TSection& section : FSections)
-        if (SameName(section.Name, name))
-            return section;
+    QString folded = Folded(name);
+    if (const auto found = FSectionIndex.constFind(folded); found != FSectionIndex.cend())
+        return *found;
     FSections.append({name.toString(), {}});
-    return FSections.last();
+    FSectionIndex.insert(std::move(folded), FSections.size() - 1);
+    return FSections.size() - 1;
+}
+
+std::pair<TIniFile::TEntry*, bool> TIniFile::EntryFor(qsizetype section, QStringView key)
+{
+    QList<TEntry>& entries = FSections[section].Entries;
+    TEntryKey entryKey(section, Folded(key));
+    if (const auto found = FEntryIndex.constFind(entryKey); found != FEntryIndex.cend())
+        return {&entries[*found], false};
+    entries.append({key.toString(), {}});
+    FEntryIndex.insert(std::move(entryKey), entries.size() - 1);
+    return {&entries.last(), true};
+}
+
+const TIniFile::TEntry* TIniFile::FindEntry(QStringView section, QStringView key) const
+{
+    const auto foundSection = FSectionIndex.constFind(Folded(section));
+    if (foundSection == FSectionIndex.cend())
+        return nullptr;
+    const auto foundEntry = FEntryIndex.constFind(TEntryKey(*foundSection, Folded(key)));
+    if (foundEntry == FEntryIndex.cend())
+        return nullptr;
+    return &FSections[*foundSection].Entries[*foundEntry];
 }
 
 QString TIniFile::ReadString(QStringView section, QStringView key, const QString& defaultValue) const
 {
-    if (const TSection* found = FindSection(section))
-        for (const TEntry& entry : found->Entries)
-            if (SameName(entry.Key, key))
-                return entry.Value;
-    return defaultValue;
+    const TEntry* entry = FindEntry(section, key);
+    return entry ? entry->Value : defaultValue;
 }
 
 int TIniFile::ReadInteger(QStringView section, QStringView key, int defaultValue) const
@@ -182,13 +197,9 @@ int TIniFile::ReadInteger(QStringView section, QStringView key, int defaultValue
 void TIniFile::WriteString(QStringView section, QStringView key, const QString& value)
 {
     FModified = true;
-    TSection& target = SectionFor(section);
-    for (TEntry& entry : target.Entries)
-        if (SameName(entry.Key, key)) {
-            entry.Value = value;
-            return;
-        }
-    target.Entries.append({key.toString(), value});
+    TEntry* entry = EntryFor(SectionFor(section), key).first;
+    entry->Value = value;
+    entry->Written = true;
 }
 
 void TIniFile::WriteInteger(QStringView section, QStringView key, int value)
