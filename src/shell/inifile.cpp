@@ -5,12 +5,6 @@
 namespace shell {
 namespace {
 
-// Names are looked up by their case-folded form, so that letter case does not matter.
-QString Folded(QStringView name)
-{
-    return name.toString().toCaseFolded();
-}
-
 // A line break inside a name or value would split its line and read back as something else.
 QString OneLine(QString text)
 {
@@ -42,7 +36,28 @@ bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> pr
     return true;
 }
 
+// Plain ASCII, the usual case, is folded without Qt's Unicode tables; a name without capitals
+// shares its text.
+QString CaseFolded(const QString& name)
+{
+    bool capitals = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toCaseFolded();
+        capitals = capitals || (c >= u'A' && c <= u'Z');
+    }
+    if (!capitals)
+        return name;
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
 } // namespace
+
+TIniFile::TName::TName(const QString& name) : Folded(CaseFolded(name)) {}
 
 QString DecodeSettingsText(const QByteArray& bytes)
 {
@@ -147,36 +162,41 @@ bool TIniFile::UpdateFile()
            TWriteOutcome::Written;
 }
 
+// The indexes hold a position plus one, so that the zero a lookup of a new name inserts tells it
+// apart in one hash lookup.
 qsizetype TIniFile::SectionFor(QStringView name)
 {
-    QString folded = Folded(name);
-    if (const auto found = FSectionIndex.constFind(folded); found != FSectionIndex.cend())
-        return *found;
-    FSections.append({name.toString(), {}});
-    FSectionIndex.insert(std::move(folded), FSections.size() - 1);
-    return FSections.size() - 1;
+    QString text = name.toString();
+    qsizetype& slot = FSectionIndex[TName(text)];
+    if (slot == 0) {
+        FSections.append({std::move(text), {}});
+        slot = FSections.size();
+    }
+    return slot - 1;
 }
 
 std::pair<TIniFile::TEntry*, bool> TIniFile::EntryFor(qsizetype section, QStringView key)
 {
     QList<TEntry>& entries = FSections[section].Entries;
-    TEntryKey entryKey(section, Folded(key));
-    if (const auto found = FEntryIndex.constFind(entryKey); found != FEntryIndex.cend())
-        return {&entries[*found], false};
-    entries.append({key.toString(), {}});
-    FEntryIndex.insert(std::move(entryKey), entries.size() - 1);
-    return {&entries.last(), true};
+    QString text = key.toString();
+    qsizetype& slot = FEntryIndex[TEntryKey{section, TName(text)}];
+    const bool added = slot == 0;
+    if (added) {
+        entries.append({std::move(text), {}});
+        slot = entries.size();
+    }
+    return {&entries[slot - 1], added};
 }
 
 const TIniFile::TEntry* TIniFile::FindEntry(QStringView section, QStringView key) const
 {
-    const auto foundSection = FSectionIndex.constFind(Folded(section));
+    const auto foundSection = FSectionIndex.constFind(TName(section.toString()));
     if (foundSection == FSectionIndex.cend())
         return nullptr;
-    const auto foundEntry = FEntryIndex.constFind(TEntryKey(*foundSection, Folded(key)));
+    const auto foundEntry = FEntryIndex.constFind(TEntryKey{*foundSection - 1, TName(key.toString())});
     if (foundEntry == FEntryIndex.cend())
         return nullptr;
-    return &FSections[*foundSection].Entries[*foundEntry];
+    return &FSections[*foundSection - 1].Entries[*foundEntry - 1];
 }
 
 QString TIniFile::ReadString(QStringView section, QStringView key, const QString& defaultValue) const

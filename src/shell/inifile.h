@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <utility>
 
 namespace shell {
@@ -62,8 +63,33 @@ private:
         QString Name;
         QList<TEntry> Entries;
     };
-    // A section's position and a key's case-folded name.
-    using TEntryKey = std::pair<qsizetype, QString>;
+    // A name as the indexes know it: case-folded, hashed by FNV-1a from the table's random seed.
+    // Qt's own string hash took most of the time of reading a large file on machines where its
+    // AES path is slow; this one is a few multiplications for a short name.
+    struct TName
+    {
+        explicit TName(const QString& name);
+        QString Folded;
+        friend bool operator==(const TName&, const TName&) = default;
+        friend size_t qHash(const TName& name, size_t seed) noexcept
+        {
+            std::uint64_t hash = 14695981039346656037ull ^ seed;
+            for (const QChar c : name.Folded)
+                hash = (hash ^ c.unicode()) * 1099511628211ull;
+            return size_t(hash ^ (hash >> 32));
+        }
+    };
+    // A key within the section at a position.
+    struct TEntryKey
+    {
+        qsizetype Section;
+        TName Key;
+        friend bool operator==(const TEntryKey&, const TEntryKey&) = default;
+        friend size_t qHash(const TEntryKey& key, size_t seed) noexcept
+        {
+            return qHash(key.Key, seed ^ (size_t(key.Section) * 0x9E3779B97F4A7C15ull));
+        }
+    };
 
     const TEntry* FindEntry(QStringView section, QStringView key) const;
     qsizetype SectionFor(QStringView name);
@@ -73,8 +99,8 @@ private:
 
     QString FFileName;
     QList<TSection> FSections;
-    QHash<QString, qsizetype> FSectionIndex; // case-folded name -> position in FSections
-    QHash<TEntryKey, qsizetype> FEntryIndex; // -> position in its section's Entries
+    QHash<TName, qsizetype> FSectionIndex;   // -> position in FSections, plus one
+    QHash<TEntryKey, qsizetype> FEntryIndex; // -> position in its section's Entries, plus one
     bool FAutoSave = false;
     bool FModified = false;
 };
