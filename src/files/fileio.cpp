@@ -16,7 +16,8 @@ std::span<const std::uint8_t> ByteSpan(const QByteArray& bytes)
 
 } // namespace
 
-bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature, std::size_t size)
+bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature,
+                 std::size_t size)
 {
     return bytes.size() == size && size >= signature.size() &&
            std::equal(signature.begin(), signature.end(), bytes.begin());

@@ -54,8 +54,9 @@ bool TakeFileImage(TResults& results, std::span<const std::uint8_t> bytes)
 
 bool LoadData(TResults& results, const QString& fileName)
 {
-    return files::LoadDataFile(fileName, DataFileSize,
-                               [&](std::span<const std::uint8_t> bytes) { return TakeFileImage(results, bytes); });
+    return files::LoadDataFile(fileName, DataFileSize, [&](std::span<const std::uint8_t> bytes) {
+        return TakeFileImage(results, bytes);
+    });
 }
 
 void SaveData(const TResults& results, files::TFileForm& fileForm, const QString& fileName)

@@ -26,8 +26,9 @@ bool TakeFileImage(TResistanceTable& table, std::span<const std::uint8_t> bytes)
 
 bool LoadData(TResistanceTable& table, const QString& fileName)
 {
-    return files::LoadDataFile(fileName, DataFileSize,
-                               [&](std::span<const std::uint8_t> bytes) { return TakeFileImage(table, bytes); });
+    return files::LoadDataFile(fileName, DataFileSize, [&](std::span<const std::uint8_t> bytes) {
+        return TakeFileImage(table, bytes);
+    });
 }
 
 void SaveData(const TResistanceTable& table, files::TFileForm& fileForm, const QString& fileName)

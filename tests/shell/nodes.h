@@ -22,7 +22,8 @@ inline QString MakeDevice(const QString& fileName)
 {
     if (::mknod(QFile::encodeName(fileName).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
         return {};
-    return QStringLiteral("cannot make a device node here (it needs root): ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QStringLiteral("cannot make a device node here (it needs root): ") +
+           QString::fromLocal8Bit(std::strerror(errno));
 }
 
 inline bool MakeFifo(const QString& fileName)
@@ -50,8 +51,11 @@ inline QString MakeNode(const QString& kind, const QDir& dir, const QString& nam
     const QString path = dir.filePath(name);
     const QString failed = QStringLiteral("could not make ") + kind;
     if (kind.startsWith(QLatin1String("link to "))) {
-        const QString error = kind == QLatin1String("link to nothing") ? QString() : MakeNode(kind.mid(8), dir, "other");
-        return !error.isEmpty() ? error : MakeLink(dir.filePath(QStringLiteral("other")), path) ? QString() : failed;
+        const QString target = kind.mid(8);
+        if (target != QLatin1String("nothing"))
+            if (const QString error = MakeNode(target, dir, QStringLiteral("other")); !error.isEmpty())
+                return error;
+        return MakeLink(dir.filePath(QStringLiteral("other")), path) ? QString() : failed;
     }
     if (kind == QLatin1String("file")) {
         QFile file(path);
@@ -86,7 +90,8 @@ inline QString Describe(const QString& fileName)
     if (S_ISDIR(status.st_mode))
         return QStringLiteral("folder");
     QFile file(fileName);
-    return QStringLiteral("file: ") + (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString());
+    return QStringLiteral("file: ") +
+           (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString());
 }
 
 } // namespace testing

@@ -131,8 +131,8 @@ void TPlacementTest::positionNearTheLimits()
 {
     QFETCH(QPoint, saved);
     QFETCH(bool, placed);
-    const auto form = MainForm(
-        *Settings(QStringLiteral("[MainForm]\r\nLeft=%1\r\nTop=%2\r\n").arg(saved.x()).arg(saved.y()).toLatin1()));
+    const auto form = MainForm(*Settings(
+        QStringLiteral("[MainForm]\r\nLeft=%1\r\nTop=%2\r\n").arg(saved.x()).arg(saved.y()).toLatin1()));
     QCOMPARE(form->pos(), placed ? saved : FScreen.topLeft());
 }
 

@@ -224,9 +224,9 @@ void TSettingsTest::failedWriteKeepsOldFile()
 
 void TSettingsTest::writeBackIsBounded_data()
 {
-    QTest::addColumn<int>("sections");   // foreign sections read from the file, in UTF-8
-    QTest::addColumn<int>("valueSize");  // of the value the program writes
-    QTest::addColumn<QString>("kept");   // "all", "written" or "nothing"
+    QTest::addColumn<int>("sections");  // foreign sections read from the file, in UTF-8
+    QTest::addColumn<int>("valueSize"); // of the value the program writes
+    QTest::addColumn<QString>("kept");  // "all", "written" or "nothing"
 
     // Each foreign section is 15 bytes of UTF-8 and 38 of UTF-16 with CR LF and a blank line once
     // written back: a file under the limit when read could be far over it written back, and the

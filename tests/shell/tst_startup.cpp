@@ -1,9 +1,9 @@
+#include "nodes.h"
 #include "shell/application.h"
 #include "shell/numberformat.h"
 #include "shell/placement.h"
 #include "shell/shellvalues.h"
 #include "shell/systemcritical.h"
-#include "nodes.h"
 #include "utf16.h"
 
 #include <QApplication>
