@@ -1,97 +1,52 @@
 #include "fileio.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "filetexts.h"
+#include "shell/dialogs.h"
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <algorithm>
 
 namespace files {
 
 namespace {
 
-#ifdef Q_OS_UNIX
-// Opened without blocking and checked on the open handle: a FIFO would wait for a writer, and a
-// check by name before opening could be raced.
-bool OpenRegular(QFile& file, const QString& fileName)
+std::span<const std::uint8_t> ByteSpan(const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-#else
-bool OpenRegular(QFile& file, const QString& fileName)
-{
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    file.setFileName(fileName);
-    return file.open(QIODevice::ReadOnly);
-}
-#endif
-
-// QSaveFile words a refused existing file in its own way; the system's reason says why.
-QString CreateFailure(const QString& fileName, const QString& saveFileReason)
-{
-#ifdef Q_OS_UNIX
-    if (::access(QFile::encodeName(fileName).constData(), W_OK) != 0 && errno != ENOENT)
-        return qt_error_string(errno);
-#endif
-    return saveFileReason;
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
 } // namespace
 
-std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize)
+bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature,
+                 std::size_t size)
 {
-    QFile file;
-    if (fileName.isEmpty() || !OpenRegular(file, fileName) || file.size() > maxSize)
-        return {};
-    // One byte more than allowed tells a file that grew since its size was taken.
-    QByteArray content = file.read(maxSize + 1);
-    if (file.error() != QFileDevice::NoError || content.size() > maxSize)
-        return {};
-    return content;
+    return bytes.size() == size && size >= signature.size() &&
+           std::equal(signature.begin(), signature.end(), bytes.begin());
 }
 
-TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::uint8_t> data)
+bool LoadDataFile(const QString& fileName, std::size_t size,
+                  const std::function<bool(std::span<const std::uint8_t> bytes)>& take)
 {
-    const QFileInfo target(fileName);
-    if (target.exists() && !target.isFile())
-        return {TWriteOutcome::NotRegular, {}};
+    const std::optional<QByteArray> content = ReadRegularFile(fileName, qint64(size));
+    if (content && take(ByteSpan(*content)))
+        return true;
+    shell::ShowError(FileText::ReadError.toString());
+    return false;
+}
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return {TWriteOutcome::CannotCreate, CreateFailure(fileName, file.errorString())};
-    const auto size = qint64(data.size());
-    if (file.write(reinterpret_cast<const char*>(data.data()), size) != size) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {TWriteOutcome::WriteFailed, reason};
-    }
-    // The buffered bytes reach the disk only here. QSaveFile's commit does not notice when that
-    // fails (a full disk) and would rename a short file over the good one: flush and check first.
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {TWriteOutcome::WriteFailed, reason};
-    }
-    if (!file.commit())
-        return {TWriteOutcome::WriteFailed, file.errorString()};
-    return {TWriteOutcome::Written, {}};
+QByteArray ReportBytes(const QStringList& lines)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString& line : lines)
+        bytes.append(line.toUtf8()).append("\r\n");
+    return bytes;
+}
+
+bool SaveReport(const QStringList& lines, const QString& fileName)
+{
+    if (WriteFileAtomically(fileName, ByteSpan(ReportBytes(lines))).Outcome == TWriteOutcome::Written)
+        return true;
+    shell::ShowError(FileText::WriteError.toString());
+    return false;
 }
 
 } // namespace files

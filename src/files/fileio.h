@@ -1,35 +1,41 @@
 #pragma once
 
+#include "shell/regularfile.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <span>
 
-// Reading and replacing the programs' files. Only regular files are read or replaced: a FIFO
-// would block the window and a device or folder must never be overwritten.
+// The file plumbing both programs share: the guarded reads and writes of the shell, the data-file
+// reader and the export writer. Each program gives only its layout and its lines.
 namespace files {
 
-// The whole content of a regular file of at most `maxSize` bytes; nothing when the file is
-// missing, unreadable, not a regular file or larger.
-std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize);
+using shell::ReadRegularFile;
+using shell::TWriteOutcome;
+using shell::TWriteResult;
+using shell::WriteFileAtomically;
 
-enum class TWriteOutcome {
-    Written,
-    CannotCreate, // the new file could not be created; Reason says why
-    NotRegular,   // the name belongs to a folder, device or FIFO
-    WriteFailed,  // fewer bytes stored than asked (disk full) or the rename failed
-};
+// True when `bytes` are exactly one data-file image of `size` bytes starting with `signature`
+// (case matters).
+bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature,
+                 std::size_t size);
 
-struct TWriteResult
-{
-    TWriteOutcome Outcome;
-    QString Reason; // the system's text
-};
+// Hands the bytes of a data file of at most `size` bytes to `take`, which checks them and takes
+// them over. Shows "Ошибка при чтении файла" and returns false when the file cannot be read or
+// `take` refuses it; `take` must then leave the program's data as they were.
+bool LoadDataFile(const QString& fileName, std::size_t size,
+                  const std::function<bool(std::span<const std::uint8_t> bytes)>& take);
 
-// Writes `data` to a temporary file beside `fileName` and renames it over the target, so a
-// failure at any point leaves an existing file as it was.
-TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::uint8_t> data);
+// An export's bytes: a UTF-8 byte-order mark, then every line followed by CR LF.
+QByteArray ReportBytes(const QStringList& lines);
+
+// Writes an export, replacing any file of that name once the new one is complete; shows
+// "Ошибка при записи файла" when that fails.
+bool SaveReport(const QStringList& lines, const QString& fileName);
 
 } // namespace files

@@ -2,8 +2,6 @@
 
 #include "files/fileform.h"
 #include "files/fileio.h"
-#include "files/filetexts.h"
-#include "shell/dialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,8 +42,7 @@ TFileImage FileImage(const TResults& results)
 
 bool TakeFileImage(TResults& results, std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() != DataFileSize ||
-        !std::equal(DataFileSignature.begin(), DataFileSignature.end(), bytes.begin()))
+    if (!files::IsFileImage(bytes, DataFileSignature, DataFileSize))
         return false;
     TakeRecord(results.LowVoltageData, bytes, LowVoltageOffset);
     TakeRecord(results.NoLoadData, bytes, NoLoadOffset);
@@ -57,14 +54,9 @@ bool TakeFileImage(TResults& results, std::span<const std::uint8_t> bytes)
 
 bool LoadData(TResults& results, const QString& fileName)
 {
-    const std::optional<QByteArray> content = files::ReadRegularFile(fileName, qint64(DataFileSize));
-    if (content) {
-        const auto* data = reinterpret_cast<const std::uint8_t*>(content->constData());
-        if (TakeFileImage(results, std::span(data, std::size_t(content->size()))))
-            return true;
-    }
-    shell::ShowError(files::FileText::ReadError.toString());
-    return false;
+    return files::LoadDataFile(fileName, DataFileSize, [&](std::span<const std::uint8_t> bytes) {
+        return TakeFileImage(results, bytes);
+    });
 }
 
 void SaveData(const TResults& results, files::TFileForm& fileForm, const QString& fileName)

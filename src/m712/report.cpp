@@ -1,12 +1,9 @@
 #include "report.h"
 
 #include "files/fileio.h"
-#include "files/filetexts.h"
-#include "shell/dialogs.h"
 #include "shell/numberformat.h"
 
 #include <array>
-#include <cstdint>
 #include <span>
 
 namespace m712 {
@@ -89,24 +86,9 @@ QStringList ReportLines(const TResults& results)
     return lines;
 }
 
-QByteArray ReportBytes(const QStringList& lines)
-{
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
-
 bool SaveReport(const TResults& results, const QString& fileName)
 {
-    const QByteArray bytes = ReportBytes(ReportLines(results));
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const files::TWriteResult result =
-        files::WriteFileAtomically(fileName, std::span(data, std::size_t(bytes.size())));
-    if (result.Outcome == files::TWriteOutcome::Written)
-        return true;
-    shell::ShowError(files::FileText::WriteError.toString());
-    return false;
+    return files::SaveReport(ReportLines(results), fileName);
 }
 
 } // namespace m712

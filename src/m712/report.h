@@ -2,6 +2,8 @@
 
 #include "results.h"
 
+#include "files/fileio.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ void PrepareExport(TResults& results);
 QStringList ReportLines(const TResults& results);
 
 // The file's bytes: a UTF-8 byte-order mark, then every line followed by CR LF.
-QByteArray ReportBytes(const QStringList& lines);
+using files::ReportBytes;
 
 // Writes the export, replacing any file of that name once the new one is complete; shows
 // "Ошибка при записи файла" when that fails.

@@ -2,8 +2,6 @@
 
 #include "files/fileform.h"
 #include "files/fileio.h"
-#include "files/filetexts.h"
-#include "shell/dialogs.h"
 
 #include <algorithm>
 
@@ -20,8 +18,7 @@ TFileImage FileImage(const TResistanceTable& table)
 
 bool TakeFileImage(TResistanceTable& table, std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() != DataFileSize ||
-        !std::equal(DataFileSignature.begin(), DataFileSignature.end(), bytes.begin()))
+    if (!files::IsFileImage(bytes, DataFileSignature, DataFileSize))
         return false;
     LoadTableBytes(table, bytes.subspan<TableOffset, TableBytesSize>());
     return true;
@@ -29,14 +26,9 @@ bool TakeFileImage(TResistanceTable& table, std::span<const std::uint8_t> bytes)
 
 bool LoadData(TResistanceTable& table, const QString& fileName)
 {
-    const std::optional<QByteArray> content = files::ReadRegularFile(fileName, qint64(DataFileSize));
-    if (content) {
-        const auto* data = reinterpret_cast<const std::uint8_t*>(content->constData());
-        if (TakeFileImage(table, std::span(data, std::size_t(content->size()))))
-            return true;
-    }
-    shell::ShowError(files::FileText::ReadError.toString());
-    return false;
+    return files::LoadDataFile(fileName, DataFileSize, [&](std::span<const std::uint8_t> bytes) {
+        return TakeFileImage(table, bytes);
+    });
 }
 
 void SaveData(const TResistanceTable& table, files::TFileForm& fileForm, const QString& fileName)

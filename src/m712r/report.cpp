@@ -1,12 +1,7 @@
 #include "report.h"
 
 #include "files/fileio.h"
-#include "files/filetexts.h"
-#include "shell/dialogs.h"
 #include "shell/numberformat.h"
-
-#include <cstdint>
-#include <span>
 
 namespace m712r {
 
@@ -32,22 +27,9 @@ QStringList ReportLines(const TResistanceTable& table)
     return lines;
 }
 
-QByteArray ReportBytes(const QStringList& lines)
-{
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& line : lines)
-        bytes.append(line.toUtf8()).append("\r\n");
-    return bytes;
-}
-
 bool SaveReport(const TResistanceTable& table, const QString& fileName)
 {
-    const QByteArray bytes = ReportBytes(ReportLines(table));
-    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-    if (files::WriteFileAtomically(fileName, data).Outcome == files::TWriteOutcome::Written)
-        return true;
-    shell::ShowError(files::FileText::WriteError.toString());
-    return false;
+    return files::SaveReport(ReportLines(table), fileName);
 }
 
 } // namespace m712r

@@ -2,6 +2,8 @@
 
 #include "resistance.h"
 
+#include "files/fileio.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -18,7 +20,7 @@ QChar FieldSeparator(QChar systemDecimalSeparator);
 QStringList ReportLines(const TResistanceTable& table);
 
 // The file's bytes: a UTF-8 byte-order mark, then every line followed by CR LF.
-QByteArray ReportBytes(const QStringList& lines);
+using files::ReportBytes;
 
 // Writes the export, replacing any file of that name once the new one is complete; shows
 // "Ошибка при записи файла" when that fails.

@@ -1,15 +1,9 @@
 #include "inifile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "regularfile.h"
 
 namespace shell {
 namespace {
-
-bool SameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // A line break inside a name or value would split its line and read back as something else.
 QString OneLine(QString text)
@@ -42,7 +36,28 @@ bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> pr
     return true;
 }
 
+// Plain ASCII, the usual case, is folded without Qt's Unicode tables; a name without capitals
+// shares its text.
+QString CaseFolded(const QString& name)
+{
+    bool capitals = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toCaseFolded();
+        capitals = capitals || (c >= u'A' && c <= u'Z');
+    }
+    if (!capitals)
+        return name;
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
 } // namespace
+
+TIniFile::TName::TName(const QString& name) : Folded(CaseFolded(name)) {}
 
 QString DecodeSettingsText(const QByteArray& bytes)
 {
@@ -73,15 +88,9 @@ QByteArray EncodeUtf16Le(QStringView text)
 
 TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName))
 {
-    if (FFileName.isEmpty())
-        return;
-    QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // Read one byte past the limit to tell an oversized file from one exactly at it.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (bytes.size() <= MaxFileSize)
-        Parse(bytes);
+    // Refuses a FIFO, a device and anything over the limit without waiting or reading it.
+    if (const std::optional<QByteArray> bytes = ReadRegularFile(FFileName, MaxFileSize))
+        Parse(*bytes);
 }
 
 TIniFile::~TIniFile()
@@ -93,81 +102,107 @@ TIniFile::~TIniFile()
 void TIniFile::Parse(const QByteArray& bytes)
 {
     FSections.clear();
+    FSectionIndex.clear();
+    FEntryIndex.clear();
     const QString text = DecodeSettingsText(bytes);
-    TSection* current = nullptr;
+    qsizetype current = -1;
     for (QStringView raw : QStringView(text).tokenize(u'\n')) {
         const QStringView line = raw.trimmed(); // also drops the CR of CR LF
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &SectionFor(line.mid(1, line.size() - 2).trimmed());
+            current = SectionFor(line.mid(1, line.size() - 2).trimmed());
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
-        if (current == nullptr || equals <= 0)
+        if (current < 0 || equals <= 0)
             continue;
         const QStringView key = line.left(equals).trimmed();
+        if (key.isEmpty())
+            continue;
         // The first of two equal keys is the one that counts, as a reader would find it.
-        bool known = false;
-        for (const TEntry& entry : std::as_const(current->Entries))
-            known = known || SameName(entry.Key, key);
-        if (!known && !key.isEmpty())
-            current->Entries.append({key.toString(), line.mid(equals + 1).trimmed().toString()});
+        if (const auto [entry, added] = EntryFor(current, key); added)
+            entry->Value = line.mid(equals + 1).trimmed().toString();
     }
+}
+
+QString TIniFile::Text(bool writtenOnly) const
+{
+    QString text;
+    for (const TSection& section : FSections) {
+        QString lines;
+        for (const TEntry& entry : section.Entries)
+            if (entry.Written || !writtenOnly)
+                lines += OneLine(entry.Key) + QLatin1Char('=') + OneLine(entry.Value) + QLatin1String("\r\n");
+        if (writtenOnly && lines.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1String("\r\n");
+        text += QLatin1Char('[') + OneLine(section.Name) + QLatin1String("]\r\n") + lines;
+    }
+    return text;
 }
 
 QByteArray TIniFile::Serialize() const
 {
-    QString text;
-    for (qsizetype i = 0; i < FSections.size(); ++i) {
-        if (i > 0)
-            text += QLatin1String("\r\n");
-        text += QLatin1Char('[') + OneLine(FSections[i].Name) + QLatin1String("]\r\n");
-        for (const TEntry& entry : FSections[i].Entries)
-            text += OneLine(entry.Key) + QLatin1Char('=') + OneLine(entry.Value) + QLatin1String("\r\n");
-    }
-    return EncodeUtf16Le(text);
+    const QByteArray whole = EncodeUtf16Le(Text(false));
+    return whole.size() <= MaxFileSize ? whole : EncodeUtf16Le(Text(true));
 }
 
 bool TIniFile::UpdateFile()
 {
     if (FFileName.isEmpty())
         return false;
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = Serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // A file the next start would not read is not written.
+    if (bytes.size() > MaxFileSize)
         return false;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return WriteFileAtomically(FFileName, std::span(data, std::size_t(bytes.size()))).Outcome ==
+           TWriteOutcome::Written;
+}
+
+// The indexes hold a position plus one, so that the zero a lookup of a new name inserts tells it
+// apart in one hash lookup.
+qsizetype TIniFile::SectionFor(QStringView name)
+{
+    QString text = name.toString();
+    qsizetype& slot = FSectionIndex[TName(text)];
+    if (slot == 0) {
+        FSections.append({std::move(text), {}});
+        slot = FSections.size();
     }
-    return file.commit();
+    return slot - 1;
 }
 
-const TIniFile::TSection* TIniFile::FindSection(QStringView name) const
+std::pair<TIniFile::TEntry*, bool> TIniFile::EntryFor(qsizetype section, QStringView key)
 {
-    for (const TSection& section : FSections)
-        if (SameName(section.Name, name))
-            return &section;
-    return nullptr;
+    QList<TEntry>& entries = FSections[section].Entries;
+    QString text = key.toString();
+    qsizetype& slot = FEntryIndex[TEntryKey{section, TName(text)}];
+    const bool added = slot == 0;
+    if (added) {
+        entries.append({std::move(text), {}});
+        slot = entries.size();
+    }
+    return {&entries[slot - 1], added};
 }
 
-TIniFile::TSection& TIniFile::SectionFor(QStringView name)
+const TIniFile::TEntry* TIniFile::FindEntry(QStringView section, QStringView key) const
 {
-    for (TSection& section : FSections)
-        if (SameName(section.Name, name))
-            return section;
-    FSections.append({name.toString(), {}});
-    return FSections.last();
+    const auto foundSection = FSectionIndex.constFind(TName(section.toString()));
+    if (foundSection == FSectionIndex.cend())
+        return nullptr;
+    const auto foundEntry = FEntryIndex.constFind(TEntryKey{*foundSection - 1, TName(key.toString())});
+    if (foundEntry == FEntryIndex.cend())
+        return nullptr;
+    return &FSections[*foundSection - 1].Entries[*foundEntry - 1];
 }
 
 QString TIniFile::ReadString(QStringView section, QStringView key, const QString& defaultValue) const
 {
-    if (const TSection* found = FindSection(section))
-        for (const TEntry& entry : found->Entries)
-            if (SameName(entry.Key, key))
-                return entry.Value;
-    return defaultValue;
+    const TEntry* entry = FindEntry(section, key);
+    return entry ? entry->Value : defaultValue;
 }
 
 int TIniFile::ReadInteger(QStringView section, QStringView key, int defaultValue) const
@@ -182,13 +217,9 @@ int TIniFile::ReadInteger(QStringView section, QStringView key, int defaultValue
 void TIniFile::WriteString(QStringView section, QStringView key, const QString& value)
 {
     FModified = true;
-    TSection& target = SectionFor(section);
-    for (TEntry& entry : target.Entries)
-        if (SameName(entry.Key, key)) {
-            entry.Value = value;
-            return;
-        }
-    target.Entries.append({key.toString(), value});
+    TEntry* entry = EntryFor(SectionFor(section), key).first;
+    entry->Value = value;
+    entry->Written = true;
 }
 
 void TIniFile::WriteInteger(QStringView section, QStringView key, int value)

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <utility>
+
 namespace shell {
 
 // An in-memory INI-style settings file: read as a whole when created, written back as a whole.
-// Section and key names match without regard to letter case. The file on disk is UTF-16
-// little-endian with a byte-order mark and CR LF line ends.
+// Section and key names match without regard to letter case; a lookup costs the same however
+// many sections and keys the file holds. The file on disk is UTF-16 little-endian with a
+// byte-order mark and CR LF line ends.
 class TIniFile
 {
 public:
-    // Reads the file now; a missing, unreadable or malformed file gives empty settings.
+    // Reads the file now; a missing, unreadable, oversized or malformed file, or a name that is
+    // not a regular file, gives empty settings.
     explicit TIniFile(QString fileName);
     // With auto-save on, writes the file back if any value was written since it was read.
     ~TIniFile();
@@ -32,10 +38,13 @@ public:
     void WriteInteger(QStringView section, QStringView key, int value);
 
     // Replaces the file as a whole through a temporary file in the same folder, so a crash or a
-    // full disk leaves either the old file or the new one. False when it could not be written.
+    // full disk leaves either the old file or the new one; a name that is not a regular file is
+    // left alone. False when it could not be written.
     bool UpdateFile();
 
-    // The text layer, kept apart from the disk for tests and fuzzing.
+    // The text layer, kept apart from the disk for tests and fuzzing. What was read is written
+    // back with what was written; when that would no longer fit in MaxFileSize, only the
+    // entries written since are kept, so the next start can still read its placement.
     void Parse(const QByteArray& bytes);
     QByteArray Serialize() const;
 
@@ -47,18 +56,51 @@ private:
     {
         QString Key;
         QString Value;
+        bool Written = false; // by the program, not only read
     };
     struct TSection
     {
         QString Name;
         QList<TEntry> Entries;
     };
+    // A name as the indexes know it: case-folded, hashed by FNV-1a from the table's random seed.
+    // Qt's own string hash took most of the time of reading a large file on machines where its
+    // AES path is slow; this one is a few multiplications for a short name.
+    struct TName
+    {
+        explicit TName(const QString& name);
+        QString Folded;
+        friend bool operator==(const TName&, const TName&) = default;
+        friend size_t qHash(const TName& name, size_t seed) noexcept
+        {
+            std::uint64_t hash = 14695981039346656037ull ^ seed;
+            for (const QChar c : name.Folded)
+                hash = (hash ^ c.unicode()) * 1099511628211ull;
+            return size_t(hash ^ (hash >> 32));
+        }
+    };
+    // A key within the section at a position.
+    struct TEntryKey
+    {
+        qsizetype Section;
+        TName Key;
+        friend bool operator==(const TEntryKey&, const TEntryKey&) = default;
+        friend size_t qHash(const TEntryKey& key, size_t seed) noexcept
+        {
+            return qHash(key.Key, seed ^ (size_t(key.Section) * 0x9E3779B97F4A7C15ull));
+        }
+    };
 
-    const TSection* FindSection(QStringView name) const;
-    TSection& SectionFor(QStringView name);
+    const TEntry* FindEntry(QStringView section, QStringView key) const;
+    qsizetype SectionFor(QStringView name);
+    // The entry of `key` in the section, and whether it was added now (with an empty value).
+    std::pair<TEntry*, bool> EntryFor(qsizetype section, QStringView key);
+    QString Text(bool writtenOnly) const;
 
     QString FFileName;
     QList<TSection> FSections;
+    QHash<TName, qsizetype> FSectionIndex;   // -> position in FSections, plus one
+    QHash<TEntryKey, qsizetype> FEntryIndex; // -> position in its section's Entries, plus one
     bool FAutoSave = false;
     bool FModified = false;
 };

@@ -39,16 +39,24 @@ bool UsableSize(int size, int minimum, Qt::Orientation orientation)
     return size >= std::max(MinimumPlacementSize, minimum) && (largest == 0 || size <= largest);
 }
 
-bool Reachable(const QWidget& form)
+// The length two half-open ranges share, in 64 bits: a saved coordinate near the limits of int
+// must not wrap an edge round to the other side of the screen.
+qint64 Overlap(qint64 from, qint64 length, qint64 otherFrom, qint64 otherLength)
+{
+    return std::max<qint64>(0, std::min(from + length, otherFrom + otherLength) - std::max(from, otherFrom));
+}
+
+// Whether enough of the top edge of a window of `width` at (left, top) lies on one screen.
+bool Reachable(qint64 left, qint64 top, int width)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return true;
-    const QRect strip(form.pos(), QSize(form.width(), GrabStripHeight));
-    const int needed = std::min(GrabStripWidth, form.width());
+    const qint64 needed = std::min(GrabStripWidth, width);
     for (const QScreen* screen : screens) {
-        const QRect shared = strip & screen->availableGeometry();
-        if (shared.width() >= needed && shared.height() > 0)
+        const QRect area = screen->availableGeometry();
+        if (Overlap(left, width, area.x(), area.width()) >= needed &&
+            Overlap(top, GrabStripHeight, area.y(), area.height()) > 0)
             return true;
     }
     return false;
@@ -66,12 +74,12 @@ void LoadFormPlacement(QWidget& form, const TIniFile& settings)
     if (UsableSize(height, form.minimumHeight(), Qt::Vertical))
         form.resize(form.width(), height);
 
-    const QPoint designed = form.pos();
-    form.move(settings.ReadInteger(section, u"Left", form.x()), form.y());
-    form.move(form.x(), settings.ReadInteger(section, u"Top", form.y()));
-    // A position saved on a screen that is gone would leave the window out of reach.
-    if (!Reachable(form))
-        form.move(designed);
+    // Checked before the window is moved: a position saved on a screen that is gone would leave
+    // the window out of reach, and one near the limits of int would overflow its rectangle.
+    const int left = settings.ReadInteger(section, u"Left", form.x());
+    const int top = settings.ReadInteger(section, u"Top", form.y());
+    if (Reachable(left, top, form.width()))
+        form.move(left, top);
 }
 
 void SaveFormPlacement(const QWidget& form, TIniFile& settings)

@@ -1,5 +1,6 @@
-// Saving and exporting where the disk refuses: a read-only folder and a full disk leave the old
-// file as it was and show the right message. The faults are made in a private mount namespace.
+// Saving, exporting and writing the settings file where the disk refuses: a read-only folder and a
+// full disk leave the old file as it was and show the right message (the settings file shows
+// none). The faults are made in a private mount namespace.
 #include "filetest.h"
 #include "support/privatemount.h"
 
@@ -7,6 +8,7 @@
 #include "m712/datafile.h"
 #include "m712/report.h"
 #include "m712/status.h"
+#include "shell/inifile.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,13 +22,21 @@ using namespace m712;
 
 namespace {
 
-const char* const FaultVariable = "M712_FILES_FAULT"; // "data" or "export": the child's command
+const char* const FaultVariable = "M712_FILES_FAULT"; // "data", "export" or "settings": what the child writes
 const char* const FolderVariable = "M712_FILES_FOLDER";
 const char* const FillVariable = "M712_FILES_FILL"; // the child writes the old file and fills the disk
 
 QString TargetName(const QString& fault)
 {
-    return fault == "data" ? "results.d5" : "results.csv";
+    return fault == "data" ? "results.d5" : fault == "export" ? "results.csv" : "application.ini";
+}
+
+// The settings file as the shell leaves it at shut-down, with the placement `width` wide.
+void SaveSettings(const QString& fileName, int width)
+{
+    shell::TIniFile settings(fileName);
+    settings.SetAutoSave(true);
+    settings.WriteInteger(u"MainForm", u"Width", width);
 }
 
 // Takes every block the disk has left.
@@ -53,9 +63,13 @@ int RunChild()
                            [&](const QString& name) { SaveData(results, form, name); },
                            [&](const QString& name) { SaveReport(results, name); }});
     form.SetDialogRunner([&](QFileDialog&) { return std::optional(target); });
+    int saves = 0;
     const auto save = [&] {
         PrepareExport(results);
-        fault == "data" ? form.SaveDataFile() : form.ExportFile();
+        if (fault == "settings")
+            SaveSettings(target, 400 + 100 * saves++);
+        else
+            fault == "data" ? form.SaveDataFile() : form.ExportFile();
     };
 
     TDialogLog log(shell::TDialogAnswer::Yes);
@@ -113,6 +127,8 @@ void TFaultsTest::refusedWrite_data()
     QTest::newRow("data file, full disk") << "data" << true << question + writeError;
     QTest::newRow("export, read-only folder") << "export" << false << writeError;
     QTest::newRow("export, full disk") << "export" << true << writeError;
+    QTest::newRow("settings, read-only folder") << "settings" << false << "";
+    QTest::newRow("settings, full disk") << "settings" << true << "";
 }
 
 void TFaultsTest::refusedWrite()
@@ -149,8 +165,11 @@ void TFaultsTest::refusedWrite()
     QVERIFY2(pattern.match(output).hasMatch(), qPrintable(output));
     QVERIFY2(output.contains("old file intact\n"), qPrintable(output));
     // No temporary file is left behind.
-    const QString entries = fullDisk ? "filler," + TargetName(fault) : TargetName(fault);
-    QVERIFY2(output.contains("entries: " + entries + "\n"), qPrintable(output));
+    QStringList entries{TargetName(fault)};
+    if (fullDisk)
+        entries << "filler";
+    entries.sort();
+    QVERIFY2(output.contains("entries: " + entries.join(',') + "\n"), qPrintable(output));
     if (!fullDisk)
         QCOMPARE(ReadAll(target), old);
 }

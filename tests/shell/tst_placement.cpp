@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <limits>
+
 using shell::TIniFile;
 
 namespace {
@@ -38,6 +40,8 @@ private slots:
     void initTestCase();
     void load_data();
     void load();
+    void positionNearTheLimits_data();
+    void positionNearTheLimits();
     void roundTrip();
     void withoutSettingsNothingHappens();
 
@@ -93,6 +97,43 @@ void TPlacementTest::load()
     // A fresh window starts at the screen's corner, the designed position.
     const auto form = MainForm(*Settings(lines));
     QCOMPARE(QRect(form->pos(), form->size()), expected);
+}
+
+void TPlacementTest::positionNearTheLimits_data()
+{
+    QTest::addColumn<QPoint>("saved"); // Left, Top
+    QTest::addColumn<bool>("placed");  // false: the designed position is kept
+
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const QRect s = FScreen;
+    // Edges near the limits of int wrap round in 32-bit arithmetic and would look on screen.
+    QTest::newRow("right edge wraps") << QPoint(2147483249, 100) << false;
+    QTest::newRow("right edge exactly at the limit") << QPoint(Max - 399, 0) << false;
+    QTest::newRow("left at the maximum") << QPoint(Max, 0) << false;
+    QTest::newRow("left at the minimum") << QPoint(Min, 0) << false;
+    QTest::newRow("top at the maximum") << QPoint(0, Max) << false;
+    QTest::newRow("top at the minimum") << QPoint(0, Min) << false;
+    QTest::newRow("both at the maximum") << QPoint(Max, Max) << false;
+    QTest::newRow("both at the minimum") << QPoint(Min, Min) << false;
+    // The grab strip is 48 x 24 pixels: just enough of it on the screen, and one pixel less.
+    QTest::newRow("48 px at the right") << QPoint(s.right() - 47, s.top()) << true;
+    QTest::newRow("47 px at the right") << QPoint(s.right() - 46, s.top()) << false;
+    QTest::newRow("48 px at the left") << QPoint(s.left() - 352, s.top()) << true;
+    QTest::newRow("47 px at the left") << QPoint(s.left() - 353, s.top()) << false;
+    QTest::newRow("bottom row") << QPoint(s.left(), s.bottom()) << true;
+    QTest::newRow("below the bottom") << QPoint(s.left(), s.bottom() + 1) << false;
+    QTest::newRow("one row of the strip at the top") << QPoint(s.left(), s.top() - 23) << true;
+    QTest::newRow("strip above the top") << QPoint(s.left(), s.top() - 24) << false;
+}
+
+void TPlacementTest::positionNearTheLimits()
+{
+    QFETCH(QPoint, saved);
+    QFETCH(bool, placed);
+    const auto form = MainForm(*Settings(
+        QStringLiteral("[MainForm]\r\nLeft=%1\r\nTop=%2\r\n").arg(saved.x()).arg(saved.y()).toLatin1()));
+    QCOMPARE(form->pos(), placed ? saved : FScreen.topLeft());
 }
 
 void TPlacementTest::roundTrip()

@@ -54,6 +54,8 @@ private slots:
     void fileWrittenOnlyAfterAWrite();
     void oversizedFileIsNotRead();
     void failedWriteKeepsOldFile();
+    void writeBackIsBounded_data();
+    void writeBackIsBounded();
 };
 
 void TSettingsTest::readInteger_data()
@@ -218,6 +220,53 @@ void TSettingsTest::failedWriteKeepsOldFile()
     QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("application.ini")});
+}
+
+void TSettingsTest::writeBackIsBounded_data()
+{
+    QTest::addColumn<int>("sections");  // foreign sections read from the file, in UTF-8
+    QTest::addColumn<int>("valueSize"); // of the value the program writes
+    QTest::addColumn<QString>("kept");  // "all", "written" or "nothing"
+
+    // Each foreign section is 15 bytes of UTF-8 and 38 of UTF-16 with CR LF and a blank line once
+    // written back: a file under the limit when read could be far over it written back, and the
+    // next start would not read it at all.
+    QTest::newRow("small file, kept whole") << 100 << 3 << "all";
+    QTest::newRow("just fits written back") << 25000 << 3 << "all";
+    QTest::newRow("too big written back") << 60000 << 3 << "written";
+    QTest::newRow("what the program writes is too big") << 10 << int(TIniFile::MaxFileSize) << "nothing";
+}
+
+void TSettingsTest::writeBackIsBounded()
+{
+    QFETCH(int, sections);
+    QFETCH(int, valueSize);
+    QFETCH(QString, kept);
+
+    QByteArray text = "[MainForm]\nExtra=read\n";
+    for (int i = 0; i < sections; ++i)
+        text += QStringLiteral("[S%1]\nk=v\n").arg(i, 7, 10, QLatin1Char('0')).toLatin1();
+    QVERIFY(text.size() <= TIniFile::MaxFileSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("application.ini"));
+    QVERIFY(WriteAll(path, text));
+
+    TIniFile settings(path);
+    const QString value(valueSize, QLatin1Char('7'));
+    settings.WriteString(u"MainForm", u"Width", value);
+    QCOMPARE(settings.UpdateFile(), kept != "nothing");
+    if (kept == "nothing") {
+        QCOMPARE(ReadAll(path), text);
+        return;
+    }
+    const QByteArray written = ReadAll(path);
+    QVERIFY(written.size() <= TIniFile::MaxFileSize);
+    const TIniFile again(path);
+    QCOMPARE(again.ReadString(u"MainForm", u"Width", QString()), value);
+    const bool all = kept == "all";
+    QCOMPARE(again.ReadString(u"MainForm", u"Extra", QString()), all ? QStringLiteral("read") : QString());
+    const QString last = QStringLiteral("S%1").arg(sections - 1, 7, 10, QLatin1Char('0'));
+    QCOMPARE(again.ReadString(last, u"k", QString()), all ? QStringLiteral("v") : QString());
 }
 
 QTEST_GUILESS_MAIN(TSettingsTest)

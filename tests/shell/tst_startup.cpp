@@ -1,3 +1,4 @@
+#include "nodes.h"
 #include "shell/application.h"
 #include "shell/numberformat.h"
 #include "shell/placement.h"
@@ -175,6 +176,8 @@ private slots:
     void decimalSeparator();
     void unwritableFolders_data();
     void unwritableFolders();
+    void settingsFileNotRegular_data();
+    void settingsFileNotRegular();
 
 private:
     QString ConfigFile() const { return FRoot.filePath(QStringLiteral("config/M712/application.ini")); }
@@ -372,6 +375,18 @@ TChild ChildWithReadOnly(const QString& lockDir, const QString& root)
             QStringLiteral("this machine allows neither a private mount namespace nor dropping privileges")};
 }
 
+// Starts RunChild in a process of its own.
+void StartChild(QProcess& process, const QString& program, const QStringList& arguments, const QDir& root)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("M712_SHELL_CHILD"), QStringLiteral("1"));
+    // No desktop bus either: real sleep prevention finds nothing to talk to.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + root.filePath("no-bus"));
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), "unix:path=" + root.filePath("no-bus"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+}
+
 } // namespace
 
 void TStartupTest::unwritableFolders_data()
@@ -401,13 +416,7 @@ void TStartupTest::unwritableFolders()
         QSKIP(qPrintable(child.Skip));
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("M712_SHELL_CHILD"), QStringLiteral("1"));
-    // No desktop bus either: real sleep prevention finds nothing to talk to.
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + FRoot.filePath("no-bus"));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), "unix:path=" + FRoot.filePath("no-bus"));
-    process.setProcessEnvironment(environment);
-    process.start(child.Program, child.Arguments);
+    StartChild(process, child.Program, child.Arguments, FRoot);
     QVERIFY(process.waitForFinished(120000));
     QFile::setPermissions(FRoot.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(lockDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -426,6 +435,43 @@ void TStartupTest::unwritableFolders()
     } else {
         QCOMPARE(FRoot.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entriesBefore);
     }
+}
+
+void TStartupTest::settingsFileNotRegular_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands at the settings file's name
+
+    QTest::newRow("FIFO") << "FIFO";
+    QTest::newRow("device") << "device";
+    QTest::newRow("link to a device") << "link to device";
+    QTest::newRow("link to a FIFO") << "link to FIFO";
+}
+
+void TStartupTest::settingsFileNotRegular()
+{
+    QFETCH(QString, kind);
+
+    // Neither read nor replaced: the session starts with the defaults and ends as usual.
+    const QDir folder(QFileInfo(ConfigFile()).path());
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString cannot = testing::MakeNode(kind, folder, QStringLiteral("application.ini"));
+    if (cannot.contains(QLatin1String("needs root")))
+        QSKIP(qPrintable(cannot));
+    QVERIFY2(cannot.isEmpty(), qPrintable(cannot));
+    const QString before = testing::Describe(ConfigFile());
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    QProcess process;
+    StartChild(process, QCoreApplication::applicationFilePath(), {}, FRoot);
+    if (!process.waitForFinished(60000)) {
+        testing::ReleaseFifoReader(ConfigFile());
+        process.waitForFinished(10000);
+        QFAIL("start-up waited on the settings file");
+    }
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(output.contains(QLatin1String("placed 0 0 400 600\ncompleted 0")), qPrintable(output));
+    QCOMPARE(testing::Describe(ConfigFile()), before);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
 }
 
 int main(int argc, char** argv)

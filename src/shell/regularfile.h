@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// Reading and replacing the programs' files: data files, exports and the settings file. Only
+// regular files are read or replaced: a FIFO would block the window, and a device, a folder or
+// a link to one of them must never be overwritten.
+namespace shell {
+
+// The whole content of a regular file of at most `maxSize` bytes; nothing when the file is
+// missing, unreadable, not a regular file or larger. Never waits on a FIFO.
+std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize);
+
+enum class TWriteOutcome {
+    Written,
+    CannotCreate, // the new file could not be created; Reason says why
+    NotRegular,   // the name belongs to a folder, device or FIFO, or is a link to none of ours
+    WriteFailed,  // fewer bytes stored than asked (disk full) or the rename failed
+};
+
+struct TWriteResult
+{
+    TWriteOutcome Outcome;
+    QString Reason; // the system's text
+};
+
+// Writes `data` to a temporary file beside the target, makes sure every byte reached the disk
+// and only then renames it over the target, so a failure at any point leaves an existing file as
+// it was. A symbolic link to a regular file is kept and its target replaced; a name that exists
+// and is not, or does not lead to, a regular file is refused without being touched.
+TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::uint8_t> data);
+
+} // namespace shell
