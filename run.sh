@@ -96,8 +96,8 @@ if command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then
 fi
 
 echo "== building ${targets[*]} (build-run)"
-cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DM712_BENCH=OFF >/dev/null
-cmake --build build-run --target "${targets[@]}"
+cmake --preset run >/dev/null
+cmake --build --preset run --target "${targets[@]}"
 
 if ! unshare -rn true 2>/dev/null; then
     cat >&2 <<'EOF'

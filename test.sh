@@ -19,25 +19,33 @@ e2e_note
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-echo "== build (RelWithDebInfo)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure
+echo "== build (RelWithDebInfo, warnings are errors)"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
 
-echo "== fuzz (bounded)"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM712_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzzers
-for f in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -f "$f" ] && [ -x "$f" ] || continue
-  echo "-- $(basename "$f")"
+echo "== fuzz (bounded, from the seeds in tests/fuzz/corpus; crashes go to build-fuzz/artifacts)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+mkdir -p build-fuzz/artifacts
+for seeds in tests/fuzz/corpus/*/; do
+  name=$(basename "$seeds")
+  echo "-- $name"
   corpus=$(mktemp -d)
-  "$f" -max_total_time="${M712_FUZZ_SECONDS:-20}" -max_len=8192 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
-  rm -rf "$corpus"
+  log=$(mktemp)
+  # New inputs go into the first folder, so the committed seeds stay as they are.
+  if ! "build-fuzz/tests/fuzz/$name" -max_total_time="${M712_FUZZ_SECONDS:-20}" -max_len=8192 \
+      -print_final_stats=0 -artifact_prefix=build-fuzz/artifacts/ "$corpus" "$seeds" >"$log" 2>&1; then
+    cat "$log"
+    exit 1
+  fi
+  tail -n 2 "$log"
+  rm -rf "$corpus" "$log"
 done
 
 echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DM712_SANITIZE=ON -DM712_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --preset asan -j "$jobs"
 
 e2e_note

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers of the file tests: real files in temporary folders and the answers to the dialogs.
-#include "shell/dialogs.h"
+#include "support/dialogfake.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -67,28 +67,5 @@ inline QByteArray Bytes(std::span<const std::uint8_t> bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
-
-// Answers every dialog and keeps what was asked: "question: ..." or "error: ...".
-class TDialogLog
-{
-public:
-    explicit TDialogLog(shell::TDialogAnswer confirmation = shell::TDialogAnswer::No)
-        : FRunner([this, confirmation](const shell::TDialogQuestion& question) {
-              const bool confirm = question.Kind == shell::TDialogKind::Confirmation;
-              const bool error = question.Kind == shell::TDialogKind::Error;
-              Shown << (confirm ? QStringLiteral("question: ")
-                        : error ? QStringLiteral("error: ")
-                                : QStringLiteral("other: ")) +
-                           question.Text;
-              return confirm ? confirmation : shell::TDialogAnswer::Ok;
-          })
-    {
-    }
-
-    QStringList Shown;
-
-private:
-    shell::ScopedDialogRunner FRunner;
-};
 
 } // namespace testing

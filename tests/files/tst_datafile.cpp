@@ -100,7 +100,7 @@ void TDataFileTest::roundTrip()
     QCOMPARE(file.mid(213 + 76 * 9, 76), Bytes(RecordBytes(results.RatioData[9])));
 
     results.ClearAll();
-    TDialogLog log;
+    TDialogFake log;
     QVERIFY(LoadData(results, Path("all.d5")));
     QCOMPARE(log.Shown, QStringList{});
     QCOMPARE(RecordsOf(results), before);
@@ -140,7 +140,7 @@ void TDataFileTest::refused()
     FillPatterns(results, 90);
     const QByteArray before = RecordsOf(results);
 
-    TDialogLog log;
+    TDialogFake log;
     QVERIFY(!LoadData(results, name.isEmpty() ? name : Path(name)));
     QCOMPARE(log.Shown, QStringList{"error: Ошибка при чтении файла"});
     QCOMPARE(RecordsOf(results), before);
@@ -158,7 +158,7 @@ void TDataFileTest::anyBodyTaken()
     results.SaveRecords(0);
     const QByteArray saved =
         Bytes(RecordBytes(results.LowVoltageSaved)) + Bytes(RecordBytes(results.RatioSaved[0]));
-    TDialogLog log;
+    TDialogFake log;
     QVERIFY(LoadData(results, Path("any.d5")));
     QCOMPARE(log.Shown, QStringList{});
     const TFileImage image = FileImage(results);

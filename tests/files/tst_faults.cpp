@@ -72,7 +72,7 @@ int RunChild()
             fault == "data" ? form.SaveDataFile() : form.ExportFile();
     };
 
-    TDialogLog log(shell::TDialogAnswer::Yes);
+    TDialogFake log(shell::TDialogAnswer::Yes);
     if (qEnvironmentVariableIsSet(FillVariable)) {
         results.LowVoltageData.Status[0] = statusbit::Data;
         results.LowVoltageData.Voltage[0] = 220.5f;

@@ -214,7 +214,7 @@ void TFileFormTest::saveFile()
     const QString target = Dir().filePath("data.d5");
     if (exists)
         QVERIFY(WriteAll(target, OldBytes));
-    TDialogLog log{shell::TDialogAnswer(answer)};
+    TDialogFake log{shell::TDialogAnswer(answer)};
     TFormFixture fixture("d5");
     fixture.Form.SaveFile(target, NewBytes);
 
@@ -236,7 +236,7 @@ void TFileFormTest::notRegularTarget()
 
     const QString target = Dir().filePath("target");
     QVERIFY(fifo ? MakeFifo(target) : Dir().mkdir("target"));
-    TDialogLog log(shell::TDialogAnswer::Yes);
+    TDialogFake log(shell::TDialogAnswer::Yes);
     TFormFixture fixture("d5");
     QVERIFY(!fixture.Form.DoSaveFile(target, NewBytes));
     fixture.Form.SaveFile(target, NewBytes);
@@ -256,7 +256,7 @@ void TFileFormTest::notRegularTarget()
 void TFileFormTest::cannotCreate()
 {
     const QString target = Dir().filePath("gone/data.d5");
-    TDialogLog log;
+    TDialogFake log;
     TFormFixture fixture("d5");
     fixture.Form.SaveFile(target, NewBytes);
 

@@ -86,7 +86,7 @@ void TReportTest::fixture()
     // The window goes on with points.
     QCOMPARE(shell::DecimalSeparator(), QChar('.'));
 
-    TDialogLog log;
+    TDialogFake log;
     QVERIFY(SaveReport(results, Path("report.csv")));
     QCOMPARE(log.Shown, QStringList{});
 
@@ -124,7 +124,7 @@ void TReportTest::replacesWithoutQuestion()
 {
     // The export dialog has asked already.
     QVERIFY(WriteAll(Path("old.csv"), "older export"));
-    TDialogLog log;
+    TDialogFake log;
     const TResults results;
     QVERIFY(SaveReport(results, Path("old.csv")));
     QCOMPARE(log.Shown, QStringList{});
@@ -135,7 +135,7 @@ void TReportTest::replacesWithoutQuestion()
 void TReportTest::folderRefused()
 {
     QVERIFY(FFolder.Dir().mkdir("folder.csv"));
-    TDialogLog log;
+    TDialogFake log;
     QVERIFY(!SaveReport(TResults(), Path("folder.csv")));
     QCOMPARE(log.Shown, QStringList{"error: Ошибка при записи файла"});
     QVERIFY(QFileInfo(Path("folder.csv")).isDir());

@@ -57,7 +57,7 @@ private slots:
         data.SetEntry(3, 3, 4.5f);
         data.ClearResistanceTable();
         files::TFileForm form({"r5", {}, {}, {}});
-        TDialogLog dialogs;
+        TDialogFake dialogs;
         SaveData(data.ResistanceTable, form, Path("cleared.r5"));
         QByteArray expected("712r5");
         for (int i = 0; i < 66; ++i)
@@ -84,7 +84,7 @@ private slots:
 
         QVERIFY(WriteAll(Path("table.r5"), bytes));
         TResistanceTable loaded = TResistanceData::EmptyTable();
-        TDialogLog dialogs;
+        TDialogFake dialogs;
         QVERIFY(LoadData(loaded, Path("table.r5")));
         QCOMPARE(TableOf(loaded), TableOf(table));
         QVERIFY(dialogs.Shown.isEmpty());
@@ -123,7 +123,7 @@ private slots:
         else if (kind == "fifo")
             QVERIFY(MakeFifo(name));
         TResistanceTable table = Pattern();
-        TDialogLog dialogs;
+        TDialogFake dialogs;
         QVERIFY(!LoadData(table, name));
         QCOMPARE(dialogs.Shown, QStringList{"error: Ошибка при чтении файла"});
         QCOMPARE(TableOf(table), TableOf(Pattern()));
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(WriteAll(Path("windings.r5"), Bytes(FileImage(Pattern()))));
         m712::TResults results;
         const m712::TFileImage before = m712::FileImage(results);
-        TDialogLog dialogs;
+        TDialogFake dialogs;
         QVERIFY(!m712::LoadData(results, Path("windings.r5")));
         QCOMPARE(dialogs.Shown, QStringList{"error: Ошибка при чтении файла"});
         QVERIFY(m712::FileImage(results) == before);
@@ -155,7 +155,7 @@ private slots:
         const QByteArray old = Bytes(FileImage(TResistanceData::EmptyTable()));
         QVERIFY(WriteAll(Path("old.r5"), old));
         files::TFileForm form({"r5", {}, {}, {}});
-        TDialogLog dialogs(yes ? shell::TDialogAnswer::Yes : shell::TDialogAnswer::No);
+        TDialogFake dialogs(yes ? shell::TDialogAnswer::Yes : shell::TDialogAnswer::No);
         SaveData(Pattern(), form, Path("old.r5"));
         QCOMPARE(dialogs.Shown, QStringList{"question: Перезаписать существующий файл?"});
         QCOMPARE(ReadAll(Path("old.r5")), yes ? Bytes(FileImage(Pattern())) : old);

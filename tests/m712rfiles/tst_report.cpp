@@ -107,7 +107,7 @@ private slots:
         const TSystemSeparator separator(QChar(','));
         const QString name = FFolder.Path("report.csv");
         QVERIFY(WriteAll(name, QByteArray(5000, 'x')));
-        TDialogLog dialogs;
+        TDialogFake dialogs;
         QVERIFY(SaveReport(With({{0, 12.5f}}), name));
         QVERIFY(dialogs.Shown.isEmpty());
         const QByteArray bytes = ReadAll(name);
@@ -124,7 +124,7 @@ private slots:
     {
         const TSystemSeparator separator(QChar('.'));
         QVERIFY(FFolder.Dir().mkdir("report.csv"));
-        TDialogLog dialogs;
+        TDialogFake dialogs;
         QVERIFY(!SaveReport(TResistanceData::EmptyTable(), FFolder.Path("report.csv")));
         QVERIFY(!SaveReport(TResistanceData::EmptyTable(), FFolder.Path("gone/report.csv")));
         QCOMPARE(dialogs.Shown, QStringList(2, "error: Ошибка при записи файла"));

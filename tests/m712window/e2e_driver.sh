@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Drives the real M712 window from outside: Start (F9), a few seconds of polls, Stop (F10).
-# Called with the program's process id by run.sh --inside.
+# Drives the real M712 window from outside: Start (F9), three polls, Stop (F10), each step waiting
+# on the simulator's log. Called with the program's process id by run.sh --inside.
 set -euo pipefail
-pid=$1
-window=$(timeout 30 xdotool search --sync --pid "$pid" --name '^M712$' | head -n 1)
+. "$(dirname "$0")/../support/e2e_driver.sh"
+window=$(e2e_window "$1" '^M712$')
 xdotool windowfocus --sync "$window"
 xdotool key F9
-sleep 2
+e2e_wait_rx 44 3 || e2e_fail "no polls"
 xdotool key F10
-sleep 1
+e2e_wait_rx 51 1 || e2e_fail "no stop"

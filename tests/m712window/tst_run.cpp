@@ -250,8 +250,9 @@ private slots:
         QVERIFY(f.WaitRefresh([&] { return !VoltageCell(form, 1).isEmpty(); }));
         const QString measured = VoltageCell(form, 1);
         form.ACancel->trigger();
-        // The thread stops the instrument and queues its end report, which waits for this thread.
-        QThread::msleep(1000);
+        // The thread stops the instrument and queues its end report, which waits for this thread;
+        // the simulator's log shows the stop while this thread serves no event.
+        QVERIFY(sim.SeesCommand('Q'));
         QVERIFY(form.close());
         QCOMPARE(f.Link.Run.Threads(), 0);
         QCOMPARE(form.UIState(), TUIState::Closing);

@@ -69,6 +69,17 @@ public:
         return Commands();
     }
 
+    // Waits, serving none of the caller's events, until the simulator has logged a request for
+    // `letter`.
+    bool SeesCommand(char letter, int timeoutMs = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!Commands().contains(letter) && timer.elapsed() < timeoutMs)
+            FProcess.waitForReadyRead(50);
+        return Commands().contains(letter);
+    }
+
     void Pump()
     {
         FPending += FProcess.readAllStandardOutput();

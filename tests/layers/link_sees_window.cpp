@@ -1,0 +1,1 @@
+#include "window/mainwindow.h" // the link knows no windows

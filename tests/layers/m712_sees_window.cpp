@@ -1,0 +1,1 @@
+#include "window/mainwindow.h" // the M712 window is built on the kit

@@ -1,0 +1,1 @@
+#include "files/fileform.h" // the shell sits below the file window
