@@ -10,6 +10,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment)
 {
     auto* label = Named(new QLabel(parent), name);
     label->setAlignment(alignment);
+    // Labels show what the instrument sends and file names too: never as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -39,6 +41,8 @@ TTitleRow CreateTitleRow(QWidget* bar, QWidget* rect, int height, int rightMargi
     title.MenuButton->setFocusPolicy(Qt::NoFocus);
     title.TitleLabel = NewLabel(rect, "TitleLabel");
     SetFontPixels(title.TitleLabel, 14);
+    // However long the instrument's name and version, they never widen the window.
+    title.TitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title.AboutLabel = NewLabel(rect, "AboutLabel", Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(title.MenuButton);
     row->addWidget(title.TitleLabel, 1);

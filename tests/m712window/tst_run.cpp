@@ -263,6 +263,28 @@ private slots:
         QVERIFY(sim.Commands().endsWith('Q'));
     }
 
+    // What the instrument sends is shown as it is: markup in its version is text, not a picture,
+    // and however long the title grows, the window keeps its width.
+    void instrumentTextIsPlain()
+    {
+        const QString version = QStringLiteral("<img src=\"/x.png\" width=2000><b>2.0</b>");
+        TSimProcess sim;
+        QVERIFY(sim.Start({QStringLiteral("--version-text"), version + QString(200, QLatin1Char('9'))}));
+        TWindowFixture f(sim.Port());
+        QVERIFY(f.Show());
+        auto& form = *f.Form;
+        const int width = form.width();
+        form.AStart->trigger();
+        QVERIFY(f.WaitState(TUIState::Running));
+        QVERIFY(form.TitleLabel->text().contains(version));
+        QCOMPARE(form.TitleLabel->textFormat(), Qt::PlainText);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.width(), width);
+        QVERIFY(form.minimumSizeHint().width() < 500);
+        form.AStop->trigger();
+        QVERIFY(f.WaitState(TUIState::Idle));
+    }
+
     // A window destroyed without closing still waits for its run, so no call reaches it after.
     void destroyDuringRun()
     {

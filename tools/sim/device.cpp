@@ -18,7 +18,7 @@ std::optional<QByteArray> TCommandDevice::Answer(const QByteArray& request)
     switch (command) {
     case IdentifyCommand: {
         const TIdentity own = Identity();
-        reply = IdentifyReply(id, FFaults.Name.value_or(own.Name), own.Version, own.Serial);
+        reply = IdentifyReply(id, FFaults.Name.value_or(own.Name), FFaults.Version.value_or(own.Version), own.Serial);
         break;
     }
     case ConfigureCommand:

@@ -23,6 +23,7 @@ struct TOptionSet
                                   "the Unix epoch."};
     QCommandLineOption Silent{"silent", "Never answer."};
     QCommandLineOption Name{"name", "Identify with this name.", "text"};
+    QCommandLineOption VersionText{"version-text", "Identify with this version text (markup, say).", "text"};
     QCommandLineOption SetupError{"setup-error", "Configure reply reports a settings error."};
     QCommandLineOption BadLength{"bad-length", "Replies to CMD (I, L, R, Q or D) have a wrong length.",
                                  "CMD"};
@@ -80,7 +81,7 @@ struct TOptionSet
     void AddTo(QCommandLineParser& parser) const
     {
         parser.addOptions({Bind,     Port,        Device,         Quiet,       Timestamps, Silent,
-                           Name,     SetupError,  BadLength,      BadContent,  Late,       Stale,
+                           Name,     VersionText, SetupError,  BadLength,      BadContent,  Late,       Stale,
                            Drop,     StopNak,     LoseAfterPolls, StopDelay,   Overload,   VoltageFault,
                            SelfStop, Transformer, PrintTruth,     CheckExport, Seed,       Taps,
                            Nominal,  Rows,        ReversedPhases});
@@ -120,6 +121,8 @@ QString ReadFaults(const QCommandLineParser& parser, const TOptionSet& o, TFault
     faults.Silent = parser.isSet(o.Silent);
     if (parser.isSet(o.Name))
         faults.Name = parser.value(o.Name);
+    if (parser.isSet(o.VersionText))
+        faults.Version = parser.value(o.VersionText);
     faults.SetupError = parser.isSet(o.SetupError);
     if (!ReadCommands(parser.values(o.BadLength), faults.BadLength))
         return o.BadLength.names().first();

@@ -18,6 +18,7 @@ struct TFaults
 {
     bool Silent = false;               // never answer
     std::optional<QString> Name;       // identify with this name instead of the device's own
+    std::optional<QString> Version;    // and with this version text
     bool SetupError = false;           // configure reply reports a settings error
     QByteArray BadLength;              // replies to these commands have a wrong length
     QByteArray BadContent;             // replies to these commands carry a wrong status byte
