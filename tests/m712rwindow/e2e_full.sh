@@ -16,15 +16,21 @@ program=$1 sim=$2 runsh=$3
 Transformer=630-dyn11
 export M712_SIM_DEVICE=meter
 
+# The program's own output too: a sanitizer report while it closes would go unseen otherwise.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT # until e2e_run sets its own; the end of this script removes it then
+
 # run_part PART SIMULATOR-OPTIONS...
 logs=()
 run_part() {
     export E2E_FULL_PART=$1
     shift
     export M712_SIM_ARGS="--transformer $Transformer --timestamps $*"
-    e2e_run "$program" "$sim" "$runsh" "$here/e2e_full_driver.sh"
+    e2e_run "$program" "$sim" "$runsh" "$here/e2e_full_driver.sh" 2>"$errors"
+    cat "$errors" >&2
     logs+=("$log")
     what="driver, part $E2E_FULL_PART" e2e_check [ "$rc" -eq 0 ]
+    what="no sanitizer report, part $E2E_FULL_PART" e2e_check ! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$errors"
 }
 
 # Values in an export's grid (the row titles hold digits too, so the first field is left out).
@@ -64,4 +70,5 @@ if [ "$failed" -ne 0 ]; then
     echo "== simulator logs (ends)"
     tail -n 20 "${logs[@]}"
 fi
+rm -f "$errors"
 exit "$failed"

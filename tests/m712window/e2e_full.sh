@@ -26,7 +26,7 @@ run_part() {
     cat "$errors" >&2
     logs+=("$log")
     what="driver, part $1" e2e_check [ "$rc" -eq 0 ]
-    what="no sanitizer report, part $1" e2e_check ! grep -qE "ERROR: AddressSanitizer|runtime error:" "$errors"
+    what="no sanitizer report, part $1" e2e_check ! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$errors"
 }
 
 logs=()
