@@ -3,6 +3,7 @@
 #include "look.h"
 #include "strings.h"
 #include "widthrules.h"
+#include "window/inforow.h"
 #include "window/rectangle.h"
 #include "window/widgets.h"
 
@@ -31,7 +32,6 @@ constexpr int FormWidth = 400;
 constexpr int FormHeight = 600;
 constexpr int ListHeight = 32;
 constexpr int ListItemHeight = 24;
-constexpr int InfoHeight = 32;
 constexpr int TrackHeight = 8;
 constexpr int StepRowHeight = 52;
 constexpr int StepRowLine = 2;
@@ -40,7 +40,6 @@ constexpr int RatioRowHeight = 42;
 constexpr int GridColumns = 4;
 constexpr int SchemeListRows = 9;
 constexpr int ActionMargin = 4;
-constexpr int InfoSeparatorInset = 6;
 constexpr double SmallStep = 0.2;
 constexpr double LargeStep = 2;
 
@@ -156,7 +155,6 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
 
     for (QTableWidget* grid : {P1Grid, P3Grid, KTGrid})
         WhenResized(grid, [this, grid] { StringGridResize(grid); });
-    WhenResized(InfoRect, [this] { InfoRectResize(); });
     WhenResized(Layout2, [this] { Layout2Resize(); });
     WhenResized(Layout3, [this] { Layout3Resize(); });
     WhenResized(RegLayout, [this] { RegLayoutResize(); });
@@ -249,19 +247,13 @@ void TMainForm::CreatePages()
 
 void TMainForm::CreateBottomRows()
 {
-    InfoRect = Named(new TRectangle(MainLayout), "InfoRect");
-    InfoRect->setFixedHeight(InfoHeight);
-    InfoRect->SetFill(look::Panel);
-    InfoRect->SetStroke(look::Line, 1, Qt::TopEdge | Qt::BottomEdge);
-    Info1 = NewLabel(InfoRect, "Info1");
-    Info2 = NewLabel(InfoRect, "Info2");
-    Info3 = NewLabel(InfoRect, "Info3");
-    Info4 = NewLabel(InfoRect, "Info4");
-    Info5 = NewLabel(InfoRect, "Info5");
-    for (auto& separator : FInfoSeparators) {
-        separator = new TRectangle(InfoRect);
-        separator->SetFill(look::Separator);
-    }
+    InfoRect = new window::TInfoRow(MainLayout, 5);
+    const auto& cells = InfoRect->Cells();
+    Info1 = cells[0];
+    Info2 = cells[1];
+    Info3 = cells[2];
+    Info4 = cells[3];
+    Info5 = cells[4];
 
     RegLayout = Named(new QWidget(MainLayout), "RegLayout");
     RegLayout->setFixedHeight(TrackHeight);
@@ -350,23 +342,6 @@ void TMainForm::StringGridResize(QTableWidget* grid)
     const auto spans = PixelSpans(GridColumnWidths(grid->width()));
     for (int c = 0; c < GridColumns; ++c)
         grid->setColumnWidth(c, std::max(0, spans[std::size_t(c)].Width));
-}
-
-void TMainForm::InfoRectResize()
-{
-    const auto cells = InfoCellWidths(InfoRect->width());
-    const double gap = InfoSeparatorWidth;
-    const std::array<double, 9> row{cells[0], gap, cells[1], gap, cells[2], gap, cells[3], gap, cells[4]};
-    const auto spans = PixelSpans(row);
-    const int height = InfoRect->height();
-    const std::array<QLabel*, 5> labels{Info1, Info2, Info3, Info4, Info5};
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        Place(labels[i], spans[2 * i], 1, height - 2);
-    for (std::size_t i = 0; i < FInfoSeparators.size(); ++i) {
-        const TPixelSpan& slot = spans[2 * i + 1];
-        Place(FInfoSeparators[i], {slot.Left + slot.Width / 2, 1}, InfoSeparatorInset,
-              height - 2 * InfoSeparatorInset);
-    }
 }
 
 void TMainForm::Layout2Resize()

@@ -4,6 +4,7 @@
 #include "link/testset.h"
 #include "modes.h"
 #include "results.h"
+#include "window/inforow.h"
 #include "window/mainwindow.h"
 
 #include <QColor>
@@ -89,7 +90,7 @@ public:
     QComboBox* OtvodBox = nullptr;
     QTableWidget* KTGrid = nullptr;
     QLabel* Label4 = nullptr;
-    TRectangle* InfoRect = nullptr;
+    window::TInfoRow* InfoRect = nullptr;
     QLabel* Info1 = nullptr;
     QLabel* Info2 = nullptr;
     QLabel* Info3 = nullptr;
@@ -134,7 +135,6 @@ private:
 
     // Width rules, run whenever their container changes size.
     void StringGridResize(QTableWidget* grid);
-    void InfoRectResize();
     void Layout2Resize();
     void Layout3Resize();
     void RegLayoutResize();
@@ -176,7 +176,6 @@ private:
     std::uint32_t FLastRefreshTick = 0;
     double FDeviceBarWidth = 0;
     double FTargetBarWidth = 0;
-    std::array<TRectangle*, 4> FInfoSeparators{};
     std::array<TRectangle*, 2> FEditUnderlays{};
 };
 

@@ -2,6 +2,7 @@
 
 #include "cellselection.h"
 #include "texts.h"
+#include "window/inforow.h"
 #include "window/look.h"
 #include "window/pixelspans.h"
 #include "window/widgets.h"
@@ -26,33 +27,15 @@ namespace {
 
 constexpr int FormWidth = 600;
 constexpr int FormHeight = 400;
-constexpr int InfoHeight = 32;
 constexpr int ButtonMargin = 4;
-constexpr int ReadoutGap = 4; // between two read-outs, a grey line in its middle
-constexpr int ReadoutLineInset = 6;
 constexpr int GridRows = RowCount + 1;
 constexpr int GridColumns = ColumnCount + 1;
 constexpr int GridFrameAllowance = 16;
+
 namespace look = window::look;
 using window::Named;
 using window::NewLabel;
 using window::Place;
-
-// A plain widget filled with `color`; a transparent colour leaves it unfilled.
-void Paint(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(color.alpha() != 0);
-}
-
-QWidget* Filled(QWidget* parent, const QColor& color)
-{
-    auto* widget = new QWidget(parent);
-    Paint(widget, color);
-    return widget;
-}
 
 } // namespace
 
@@ -66,7 +49,12 @@ TMainForm::TMainForm(TResistanceData& data, TLinkValues& link, TFormSeams seams,
     auto* main = CreateFrame();
     CreatePages();
     main->addWidget(TabControl1, 1);
-    CreateInfoRect();
+    InfoRect = new window::TInfoRow(MainLayout, 4);
+    const auto& cells = InfoRect->Cells();
+    Info1 = cells[0];
+    Info2 = cells[1];
+    Info3 = cells[2];
+    Info4 = cells[3];
     main->addWidget(InfoRect);
     main->addWidget(CreateButtonRow(ButtonMargin));
     CreateMenu({AClearData});
@@ -76,7 +64,6 @@ TMainForm::TMainForm(TResistanceData& data, TLinkValues& link, TFormSeams seams,
             RGrid->setFocus();
     });
     WhenResized(RGrid, [this] { RGridResize(); });
-    WhenResized(InfoRect, [this] { InfoRectResize(); });
     FormCreate();
 }
 
@@ -126,20 +113,6 @@ void TMainForm::CreatePages()
     TabControl1->addWidget(TabItem2);
 }
 
-void TMainForm::CreateInfoRect()
-{
-    InfoRect = Named(Filled(MainLayout, look::Panel), "InfoRect");
-    InfoRect->setFixedHeight(InfoHeight);
-    for (auto& line : FInfoLines)
-        line = Filled(InfoRect, look::Line);
-    Info1 = NewLabel(InfoRect, "Info1");
-    Info2 = NewLabel(InfoRect, "Info2");
-    Info3 = NewLabel(InfoRect, "Info3");
-    Info4 = NewLabel(InfoRect, "Info4");
-    for (auto& separator : FInfoSeparators)
-        separator = Filled(InfoRect, look::Separator);
-}
-
 void TMainForm::WriteGridTitles()
 {
     for (int column = 0; column < ColumnCount; ++column)
@@ -183,25 +156,6 @@ void TMainForm::RGridResize()
     const auto spans = window::PixelSpans(widths);
     for (int column = 0; column < GridColumns; ++column)
         RGrid->setColumnWidth(column, std::max(0, spans[std::size_t(column)].Width));
-}
-
-// Four read-outs a quarter of the width less the gaps, a grey line in the middle of each gap.
-void TMainForm::InfoRectResize()
-{
-    const int width = InfoRect->width();
-    const int height = InfoRect->height();
-    FInfoLines[0]->setGeometry(0, 0, width, 1);
-    FInfoLines[1]->setGeometry(0, height - 1, width, 1);
-    const double readout = (width - 3.0 * ReadoutGap) / 4;
-    const std::array<double, 7> row{readout, ReadoutGap, readout, ReadoutGap, readout, ReadoutGap,
-                                    width - 3 * (readout + ReadoutGap)};
-    const auto spans = window::PixelSpans(row);
-    const std::array<QLabel*, 4> readouts{Info1, Info2, Info3, Info4};
-    for (std::size_t i = 0; i < readouts.size(); ++i)
-        Place(readouts[i], spans[2 * i], 1, height - 2);
-    for (std::size_t i = 0; i < FInfoSeparators.size(); ++i)
-        FInfoSeparators[i]->setGeometry(spans[2 * i + 1].Left + ReadoutGap / 2, ReadoutLineInset, 1,
-                                        height - 2 * ReadoutLineInset);
 }
 
 } // namespace m712r

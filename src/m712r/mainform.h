@@ -3,6 +3,7 @@
 #include "link/meter.h"
 #include "link/runvalues.h"
 #include "resistance.h"
+#include "window/inforow.h"
 #include "window/mainwindow.h"
 
 #include <QColor>
@@ -68,7 +69,7 @@ public:
     QWidget* TabItem2 = nullptr;
     QTableWidget* RGrid = nullptr;
     QLabel* Label1 = nullptr;
-    QWidget* InfoRect = nullptr;
+    window::TInfoRow* InfoRect = nullptr;
     QLabel* Info1 = nullptr;
     QLabel* Info2 = nullptr;
     QLabel* Info3 = nullptr;
@@ -91,12 +92,10 @@ private:
     // Building (mainform.cpp).
     void FormCreate();
     void CreatePages();
-    void CreateInfoRect();
     void WriteGridTitles();
 
     // Width rules, run whenever their container changes size.
     void RGridResize();
-    void InfoRectResize();
 
     // Display (mainform_run.cpp).
     void SetReadoutColors(const QColor& color);
@@ -112,8 +111,6 @@ private:
     int FMeasureColumn = 1;
     std::uint8_t FShownState = 0;
     bool FSelectionLocked = false;
-    std::array<QWidget*, 3> FInfoSeparators{};
-    std::array<QWidget*, 2> FInfoLines{};
 };
 
 } // namespace m712r
