@@ -1,0 +1,72 @@
+// The transformer under test as its nameplate declares it.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace testobject {
+
+enum class TConnectionKind { Star, Delta, Zigzag };
+
+struct TConnection
+{
+    TConnectionKind Kind = TConnectionKind::Star;
+    bool Neutral = false;
+
+    bool operator==(const TConnection&) const = default;
+};
+
+// The vector group as IEC letters give it, e.g. Dyn11: high side, low side, clock number 0..11.
+struct TVectorGroup
+{
+    TConnection High;
+    TConnection Low;
+    int Clock = 0;
+
+    bool operator==(const TVectorGroup&) const = default;
+};
+
+enum class TMaterial { Copper, Aluminium };
+
+constexpr int MaxTapCount = 10;
+
+// Every number that the plate does not give stays empty: "not known", never 0.
+struct TNameplate
+{
+    QString SerialNumber;
+    QString Description;
+    std::optional<double> RatedPowerKva;
+    std::optional<double> HighVoltage; // line voltages, V, at 0 % tap offset
+    std::optional<double> LowVoltage;
+    std::optional<double> FrequencyHz;
+    std::optional<int> TapCount;             // 1..MaxTapCount
+    std::optional<double> Tap1OffsetPercent; // tap 1 above the principal tap
+    std::optional<double> TapStepPercent;    // down from one tap to the next
+    QString VectorGroupText;                 // as written on the plate
+    std::optional<TVectorGroup> VectorGroup; // parsed from the text, empty when there is none
+    std::optional<TMaterial> HighMaterial;
+    std::optional<TMaterial> LowMaterial;
+    std::optional<double> ReferenceTemperature = 75.0; // °C
+    std::optional<double> NoLoadLossW;                 // P0
+    std::optional<double> NoLoadCurrentPercent;        // i0
+    std::optional<double> LoadLossW;                   // Pk at rated current and reference temperature
+    std::optional<double> ImpedancePercent;            // uk
+    std::optional<double> WindingTemperature;          // °C at the time of the test
+
+    bool operator==(const TNameplate&) const = default;
+};
+
+// The high-voltage line voltage of tap n (1-based), V; empty when unknown or no such tap.
+std::optional<double> TapHighVoltage(const TNameplate& nameplate, int tap);
+// The declared turns ratio of tap n: its high voltage over the low voltage.
+std::optional<double> DeclaredRatio(const TNameplate& nameplate, int tap);
+
+// Reads IEC letters such as "Dyn11", "YNd11", "Yzn11"; on failure `error` says why, in Russian.
+std::optional<TVectorGroup> ParseVectorGroup(const QString& text, QString& error);
+QString VectorGroupText(const TVectorGroup& group);
+
+// Sets the plate's group text and its parsed form together; an empty text clears both.
+bool SetVectorGroup(TNameplate& nameplate, const QString& text, QString& error);
+
+} // namespace testobject

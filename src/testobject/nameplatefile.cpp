@@ -1,0 +1,243 @@
+#include "testobject/nameplatefile.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+#include <cmath>
+
+namespace testobject {
+
+namespace {
+
+const QString FormatName = QStringLiteral("m712-nameplate");
+constexpr qsizetype MaxFileSize = 1 << 20; // a nameplate is a few hundred bytes
+
+struct TNumberField
+{
+    const char* Key;
+    const char* Name;
+    std::optional<double> TNameplate::*Member;
+    double Min;
+    double Max;
+    bool AboveMin; // the minimum itself is refused
+};
+
+const std::array<TNumberField, 12>& NumberFields()
+{
+    static const std::array<TNumberField, 12> fields{{
+        {"ratedPowerKva", "Номинальная мощность, кВА", &TNameplate::RatedPowerKva, 0, 1e7, true},
+        {"highVoltageV", "Напряжение ВН, В", &TNameplate::HighVoltage, 0, 2e6, true},
+        {"lowVoltageV", "Напряжение НН, В", &TNameplate::LowVoltage, 0, 2e6, true},
+        {"frequencyHz", "Номинальная частота, Гц", &TNameplate::FrequencyHz, 0, 1000, true},
+        {"tap1OffsetPercent", "Отклонение ступени 1, %", &TNameplate::Tap1OffsetPercent, -50, 50, false},
+        {"tapStepPercent", "Шаг ступеней, %", &TNameplate::TapStepPercent, -10, 10, false},
+        {"referenceTemperatureC", "Расчётная температура, °C", &TNameplate::ReferenceTemperature, -60, 250,
+         false},
+        {"noLoadLossW", "Потери холостого хода P0, Вт", &TNameplate::NoLoadLossW, 0, 1e8, false},
+        {"noLoadCurrentPercent", "Ток холостого хода i0, %", &TNameplate::NoLoadCurrentPercent, 0, 100,
+         false},
+        {"loadLossW", "Потери короткого замыкания Pк, Вт", &TNameplate::LoadLossW, 0, 1e8, false},
+        {"impedancePercent", "Напряжение короткого замыкания uк, %", &TNameplate::ImpedancePercent, 0, 100,
+         false},
+        {"windingTemperatureC", "Температура обмоток при испытании, °C", &TNameplate::WindingTemperature, -60,
+         250, false},
+    }};
+    return fields;
+}
+
+QString CheckNumber(const TNumberField& f, const std::optional<double>& value)
+{
+    if (!value)
+        return {};
+    const bool low = f.AboveMin ? *value <= f.Min : *value < f.Min;
+    if (!std::isfinite(*value) || low || *value > f.Max)
+        return (f.AboveMin ? QStringLiteral("%1: значение %2 недопустимо, нужно больше %3 и не больше %4")
+                           : QStringLiteral("%1: значение %2 недопустимо, нужно от %3 до %4"))
+            .arg(QString::fromUtf8(f.Name), QString::number(*value, 'g', 10), QString::number(f.Min, 'g', 10),
+                 QString::number(f.Max, 'g', 10));
+    return {};
+}
+
+QString CheckTaps(const TNameplate& n)
+{
+    if (n.TapCount && (*n.TapCount < 1 || *n.TapCount > MaxTapCount))
+        return QStringLiteral("Число ступеней должно быть от 1 до %1, а не %2")
+            .arg(MaxTapCount)
+            .arg(*n.TapCount);
+    if (n.Tap1OffsetPercent && n.TapStepPercent) {
+        const double last = *n.Tap1OffsetPercent - *n.TapStepPercent * (n.TapCount.value_or(MaxTapCount) - 1);
+        if (last <= -100) // tap 1 itself is held by its own range
+            return QStringLiteral("Напряжение ВН на крайней ступени получается не больше нуля");
+    }
+    return {};
+}
+
+const char* MaterialKey(TMaterial m)
+{
+    return m == TMaterial::Copper ? "copper" : "aluminium";
+}
+
+QJsonValue MaterialValue(const std::optional<TMaterial>& m)
+{
+    return m ? QJsonValue(QLatin1String(MaterialKey(*m))) : QJsonValue();
+}
+
+QString Damaged(const QString& why)
+{
+    return QStringLiteral("Файл паспорта трансформатора повреждён: %1").arg(why);
+}
+
+QString IllTyped(const QString& key)
+{
+    return Damaged(QStringLiteral("поле «%1» имеет неверный тип").arg(key));
+}
+
+// Reads the JSON object's fields into a nameplate; each step returns an error text or nothing.
+class TJsonReader
+{
+public:
+    explicit TJsonReader(const QJsonObject& o) : Object(o) {}
+
+    QString Field(const char* key, QJsonValue& value) const
+    {
+        const QString k = QLatin1String(key);
+        if (!Object.contains(k))
+            return Damaged(QStringLiteral("нет поля «%1»").arg(k));
+        value = Object.value(k);
+        return {};
+    }
+
+    QString Text(const char* key, QString& out) const
+    {
+        QJsonValue v;
+        QString error = Field(key, v);
+        if (error.isEmpty() && !v.isString())
+            error = IllTyped(QLatin1String(key));
+        out = v.toString();
+        return error;
+    }
+
+    QString Number(const char* key, std::optional<double>& out) const
+    {
+        QJsonValue v;
+        QString error = Field(key, v);
+        if (error.isEmpty() && !v.isNull() && !v.isDouble())
+            error = IllTyped(QLatin1String(key));
+        out = v.isDouble() ? std::optional(v.toDouble()) : std::nullopt;
+        return error;
+    }
+
+    QString Count(const char* key, std::optional<int>& out) const
+    {
+        std::optional<double> number;
+        QString error = Number(key, number);
+        if (error.isEmpty() && number && (*number != std::trunc(*number) || std::abs(*number) > 1000))
+            error = IllTyped(QLatin1String(key));
+        out = number ? std::optional(int(*number)) : std::nullopt;
+        return error;
+    }
+
+    QString Material(const char* key, std::optional<TMaterial>& out) const
+    {
+        QJsonValue v;
+        QString error = Field(key, v);
+        out.reset();
+        for (TMaterial m : {TMaterial::Copper, TMaterial::Aluminium})
+            if (v.toString() == QLatin1String(MaterialKey(m)))
+                out = m;
+        if (error.isEmpty() && !v.isNull() && !out)
+            error = Damaged(QStringLiteral("поле «%1»: материал должен быть copper или aluminium")
+                                .arg(QLatin1String(key)));
+        return error;
+    }
+
+private:
+    QJsonObject Object;
+};
+
+std::optional<TNameplate> ReadFields(const TJsonReader& r, QString& error)
+{
+    TNameplate n;
+    QString group;
+    const auto failed = [&](const QString& e) {
+        error = e;
+        return !e.isEmpty();
+    };
+    if (failed(r.Text("serialNumber", n.SerialNumber)) || failed(r.Text("description", n.Description)) ||
+        failed(r.Count("tapCount", n.TapCount)) || failed(r.Text("vectorGroup", group)) ||
+        failed(r.Material("highMaterial", n.HighMaterial)) ||
+        failed(r.Material("lowMaterial", n.LowMaterial)))
+        return std::nullopt;
+    for (const TNumberField& f : NumberFields())
+        if (failed(r.Number(f.Key, n.*f.Member)))
+            return std::nullopt;
+    if (!SetVectorGroup(n, group, error) || failed(CheckNameplate(n)))
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+QString CheckNameplate(const TNameplate& nameplate)
+{
+    for (const TNumberField& f : NumberFields()) {
+        const QString error = CheckNumber(f, nameplate.*f.Member);
+        if (!error.isEmpty())
+            return error;
+    }
+    if (nameplate.HighVoltage && nameplate.LowVoltage && *nameplate.HighVoltage <= *nameplate.LowVoltage)
+        return QStringLiteral("Напряжение ВН должно быть больше напряжения НН");
+    return CheckTaps(nameplate);
+}
+
+QByteArray SaveNameplate(const TNameplate& nameplate)
+{
+    QJsonObject o{
+        {QStringLiteral("format"), FormatName},
+        {QStringLiteral("version"), NameplateFileVersion},
+        {QStringLiteral("serialNumber"), nameplate.SerialNumber},
+        {QStringLiteral("description"), nameplate.Description},
+        {QStringLiteral("tapCount"), nameplate.TapCount ? QJsonValue(*nameplate.TapCount) : QJsonValue()},
+        {QStringLiteral("vectorGroup"), nameplate.VectorGroupText},
+        {QStringLiteral("highMaterial"), MaterialValue(nameplate.HighMaterial)},
+        {QStringLiteral("lowMaterial"), MaterialValue(nameplate.LowMaterial)},
+    };
+    for (const TNumberField& f : NumberFields()) {
+        const std::optional<double>& value = nameplate.*f.Member;
+        o.insert(QLatin1String(f.Key), value ? QJsonValue(*value) : QJsonValue());
+    }
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+std::optional<TNameplate> LoadNameplate(const QByteArray& bytes, QString& error)
+{
+    if (bytes.size() > MaxFileSize) {
+        error = QStringLiteral("Файл слишком велик для паспорта трансформатора");
+        return std::nullopt;
+    }
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError || !document.isObject()) {
+        error = Damaged(QStringLiteral("это не JSON-объект"));
+        return std::nullopt;
+    }
+    const QJsonObject o = document.object();
+    if (o.value(QStringLiteral("format")).toString() != FormatName) {
+        error = QStringLiteral("Это не файл паспорта трансформатора");
+        return std::nullopt;
+    }
+    const QJsonValue version = o.value(QStringLiteral("version"));
+    if (!version.isDouble() || version.toDouble() < 1 ||
+        version.toDouble() != std::trunc(version.toDouble())) {
+        error = Damaged(QStringLiteral("неверная версия формата"));
+        return std::nullopt;
+    }
+    if (version.toDouble() > NameplateFileVersion) {
+        error = QStringLiteral("Файл создан более новой версией программы");
+        return std::nullopt;
+    }
+    return ReadFields(TJsonReader(o), error);
+}
+
+} // namespace testobject
