@@ -238,7 +238,7 @@ void TMainForm::CreatePages()
     AddWithMargins(page3, OtvodBox, {ActionMargin, 0, ActionMargin, ActionMargin});
     AddWithMargins(page3, KTGrid, {ActionMargin, 0, ActionMargin, 0}, 1);
 
-    TabItem3 = CreateClosingPage("TabItem3", "Label4", 0);
+    TabItem3 = CreateClosingPage("TabItem3", "Label4", true);
     Label4 = TabItem3->findChild<QLabel*>(QStringLiteral("Label4"));
 
     for (QWidget* page : {TabItem1, TabItem2, TabItem4, TabItem3})

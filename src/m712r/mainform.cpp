@@ -106,7 +106,7 @@ void TMainForm::CreatePages()
     page0->setContentsMargins(0, 0, 0, 0);
     page0->addWidget(RGrid);
 
-    TabItem2 = CreateClosingPage("TabItem2", "Label1", -1);
+    TabItem2 = CreateClosingPage("TabItem2", "Label1", false);
     Label1 = TabItem2->findChild<QLabel*>(QStringLiteral("Label1"));
 
     TabControl1->addWidget(TabItem1);

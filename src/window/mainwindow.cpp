@@ -35,10 +35,10 @@ constexpr int MenuEntryHeight = 48;
 constexpr int ClosingFontPixels = 16;
 constexpr std::uint32_t ClosingPollMs = 50;
 
-QVBoxLayout* ColumnOf(QWidget* widget, int margin = 0)
+QVBoxLayout* ColumnOf(QWidget* widget)
 {
     auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(margin, margin, margin, margin);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     return column;
 }
@@ -95,8 +95,7 @@ QVBoxLayout* TMainWindow::CreateFrame()
     column->addWidget(ToolBar1);
     MainLayout = Named(new QWidget(this), "MainLayout");
     column->addWidget(MainLayout, 1);
-    for (QWidget* watched : {static_cast<QWidget*>(TitleLabel)})
-        watched->installEventFilter(this);
+    TitleLabel->installEventFilter(this);
     connect(MenuButton, &QToolButton::clicked, this, [this] { FSideMenu.Toggle(); });
     return ColumnOf(MainLayout);
 }
@@ -107,16 +106,13 @@ QStackedWidget* TMainWindow::CreatePageStack()
     return TabControl1;
 }
 
-QWidget* TMainWindow::CreateClosingPage(const char* pageName, const char* labelName, int labelMargin)
+QWidget* TMainWindow::CreateClosingPage(const char* pageName, const char* labelName, bool flush)
 {
     FClosingPage = Named(new QWidget(TabControl1), pageName);
     QLabel* label = NewLabel(FClosingPage, labelName);
     label->setText(text::Disconnecting);
     SetFontPixels(label, ClosingFontPixels);
-    auto* column = new QVBoxLayout(FClosingPage);
-    if (labelMargin >= 0)
-        column->setContentsMargins(labelMargin, labelMargin, labelMargin, labelMargin);
-    column->setSpacing(labelMargin >= 0 ? 0 : column->spacing());
+    auto* column = flush ? ColumnOf(FClosingPage) : new QVBoxLayout(FClosingPage);
     column->addWidget(label);
     return FClosingPage;
 }

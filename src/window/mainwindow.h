@@ -120,8 +120,9 @@ protected:
     // The title bar and the content area; returns the content area's column.
     QVBoxLayout* CreateFrame();
     QStackedWidget* CreatePageStack();
-    // The page shown while the window closes: "Отключение..." in `labelName`.
-    QWidget* CreateClosingPage(const char* pageName, const char* labelName, int labelMargin);
+    // The page shown while the window closes: "Отключение..." in `labelName`, filling the page when
+    // `flush`, else within the layout's usual margins.
+    QWidget* CreateClosingPage(const char* pageName, const char* labelName, bool flush);
     QWidget* CreateButtonRow(int margin);
     // The file commands, then `more`, each an entry of the side menu.
     void CreateMenu(std::initializer_list<QAction*> more);
