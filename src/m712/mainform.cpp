@@ -110,17 +110,12 @@ QTableWidget* NewGrid(QWidget* parent, const char* name, int rows)
     return grid;
 }
 
-QToolButton* NewButton(QWidget* parent, const char* name, QAction* action, int fontPixels = 0)
+// A step button: its action's caption in the step row's larger font.
+QToolButton* NewStepButton(QWidget* parent, const char* name, QAction* action)
 {
-    auto* button = Named(new QToolButton(parent), name);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFocusPolicy(Qt::NoFocus);
-    if (fontPixels > 0) {
-        QFont font = button->font();
-        font.setPixelSize(fontPixels);
-        button->setFont(font);
-    }
+    constexpr int StepFont = 18;
+    QToolButton* button = window::NewActionButton(parent, name, action);
+    SetFontPixels(button, StepFont);
     return button;
 }
 
@@ -238,8 +233,8 @@ void TMainForm::CreatePages()
     AddWithMargins(page3, OtvodBox, {ActionMargin, 0, ActionMargin, ActionMargin});
     AddWithMargins(page3, KTGrid, {ActionMargin, 0, ActionMargin, 0}, 1);
 
-    TabItem3 = CreateClosingPage("TabItem3", "Label4", true);
-    Label4 = TabItem3->findChild<QLabel*>(QStringLiteral("Label4"));
+    Label4 = CreateClosingPage("TabItem3", "Label4", true);
+    TabItem3 = Label4->parentWidget();
 
     for (QWidget* page : {TabItem1, TabItem2, TabItem4, TabItem3})
         TabControl1->addWidget(page);
@@ -270,14 +265,13 @@ void TMainForm::CreateBottomRows()
     Layout3 = Named(new TRectangle(MainLayout), "Layout3");
     Layout3->setFixedHeight(StepRowHeight);
     Layout3->SetStroke(look::Line, StepRowLine, Qt::TopEdge);
-    constexpr int StepFont = 18;
-    MinusLargeButton = NewButton(Layout3, "MinusLargeButton", AMinusLarge, StepFont);
-    MinusSmallButton = NewButton(Layout3, "MinusSmallButton", AMinusSmall, StepFont);
-    RestoreButton = NewButton(Layout3, "RestoreButton", ARestorePower);
+    MinusLargeButton = NewStepButton(Layout3, "MinusLargeButton", AMinusLarge);
+    MinusSmallButton = NewStepButton(Layout3, "MinusSmallButton", AMinusSmall);
+    RestoreButton = window::NewActionButton(Layout3, "RestoreButton", ARestorePower);
     RestoreButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     RestoreButton->setIconSize({24, 24});
-    PlusSmallButton = NewButton(Layout3, "PlusSmallButton", APlusSmall, StepFont);
-    PlusLargeButton = NewButton(Layout3, "PlusLargeButton", APlusLarge, StepFont);
+    PlusSmallButton = NewStepButton(Layout3, "PlusSmallButton", APlusSmall);
+    PlusLargeButton = NewStepButton(Layout3, "PlusLargeButton", APlusLarge);
     for (QToolButton* button :
          {MinusLargeButton, MinusSmallButton, RestoreButton, PlusSmallButton, PlusLargeButton})
         button->setAutoRepeat(true);
@@ -327,8 +321,8 @@ int TMainForm::Tap() const
 
 void TMainForm::ModeBoxChange()
 {
-    if (IsMode(Mode()))
-        TabControl1->setCurrentWidget(FModeViews[std::size_t(Mode())].Page);
+    if (const std::optional<TMode> mode = CurrentMode())
+        TabControl1->setCurrentWidget(FModeViews[std::size_t(*mode)].Page);
     ShowData();
 }
 

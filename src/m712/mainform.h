@@ -146,12 +146,17 @@ private:
     void ARestorePowerExecute();
     void SetStepsEnabled(bool enabled);
     void SetListsEnabled(bool enabled);
-    bool RestoreEnabledByRule() const;
+    bool RestoreEnabledByRule();
     void ShowRestoreIcon(bool shown);
 
     // Live display (mainform_display.cpp).
     void RefreshReadings(const TMeasurementBlock& block);
     TEntryChoice Choice() const;
+    std::optional<TMode> CurrentMode() const { return ModeAt(Mode()); }
+    // The current mode regulates the source `source` (an index of the source list).
+    bool RegulatesWith(int source) const;
+    // Where the current mode keeps the level its last regulated run ended at; none without a mode.
+    double* LastLevel();
     void ShowGrid(QTableWidget* grid, const TTextTable& table);
     void SetAllInfoColors(const QColor& color);
 

@@ -41,8 +41,8 @@ void TMainForm::Refresh()
         return;
     FLastRefreshTick = now;
     const TMeasurementBlock block = DecodeMeasurement(FLink.TestSet.Measurement);
-    if (IsMode(Mode()))
-        ModeRules(TMode(Mode())).Fold(FResults, block, Choice());
+    if (const std::optional<TMode> mode = CurrentMode())
+        ModeRules(*mode).Fold(FResults, block, Choice());
     ShowData();
     RefreshReadings(block);
 }
@@ -50,16 +50,16 @@ void TMainForm::Refresh()
 void TMainForm::RefreshReadings(const TMeasurementBlock& block)
 {
     const std::uint32_t status = block.Status;
-    const bool known = IsMode(Mode());
+    const std::optional<TMode> mode = CurrentMode();
     Info1->setText(FrequencyValid(status) ? WithUnit(block.Frequency, text::Hertz) : QString());
-    if (!known || !ModeRules(TMode(Mode())).ShowsPhaseOrder || !FormFactorValid(status)) {
+    if (!mode || !ModeRules(*mode).ShowsPhaseOrder || !FormFactorValid(status)) {
         Info2->clear();
     } else {
         const bool abc = PhaseOrderABC(status);
         Info2->setText(abc ? text::OrderABC : text::OrderACB);
         SetTextColor(Info2, abc ? look::Black : look::Red);
     }
-    const bool supplyShown = known && Regulates(TMode(Mode()), PSourceBox->currentIndex());
+    const bool supplyShown = RegulatesWith(PSourceBox->currentIndex());
     Info5->setText(supplyShown ? WithUnit(FLink.TestSet.SupplyCurrent, text::Ampere) : QString());
     SetTextColor(Info3, InputColor(Input1State(status)));
     SetTextColor(Info4, InputColor(Input2State(status)));
@@ -75,10 +75,11 @@ void TMainForm::AfterRun()
 
 void TMainForm::ShowData()
 {
-    if (!IsMode(Mode()))
+    const std::optional<TMode> mode = CurrentMode();
+    if (!mode)
         return;
-    if (const TTextTable* table = ModeRules(TMode(Mode())).Fill(FResults, Tap()))
-        ShowGrid(FModeViews[std::size_t(Mode())].Grid, *table);
+    if (const TTextTable* table = ModeRules(*mode).Fill(FResults, Tap()))
+        ShowGrid(FModeViews[std::size_t(*mode)].Grid, *table);
 }
 
 // One update bracket, so the grid repaints once.

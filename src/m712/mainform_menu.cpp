@@ -21,8 +21,8 @@ void TMainForm::AClearModeDataExecute()
     HideMenu();
     if (!shell::Confirm(text::AskClearModeData, this))
         return;
-    if (IsMode(Mode()))
-        ModeRules(TMode(Mode())).Clear(FResults);
+    if (const std::optional<TMode> mode = CurrentMode())
+        ModeRules(*mode).Clear(FResults);
     ShowData();
 }
 

@@ -70,9 +70,10 @@ void TMainForm::StartTest()
     config[3] = index(PSourceBox);
     FResults.SaveRecords(Tap());
     FRegulating = false;
-    if (!IsMode(Mode()))
+    const std::optional<TMode> mode = CurrentMode();
+    if (!mode)
         return;
-    const TModeRules& rules = ModeRules(TMode(Mode()));
+    const TModeRules& rules = ModeRules(*mode);
     if (rules.ReadsRatios && (!ParseNumber(Edit1->text(), FResults.VoltageRatio, true) ||
                               !ParseNumber(Edit2->text(), FResults.CurrentRatio, true)))
         return;
@@ -109,8 +110,20 @@ iolink::TIOThread* TMainForm::NewRunThread(const iolink::TRunSetup& setup)
 // The level a regulated run ends at is the one the restore button brings back.
 void TMainForm::BeforeEnd()
 {
-    if (IsMode(Mode()) && Regulates(TMode(Mode()), PSourceBox->currentIndex()))
-        FLastLevels[std::size_t(Mode())] = FLevelPercent;
+    if (double* last = LastLevel(); last && RegulatesWith(PSourceBox->currentIndex()))
+        *last = FLevelPercent;
+}
+
+bool TMainForm::RegulatesWith(int source) const
+{
+    const std::optional<TMode> mode = CurrentMode();
+    return mode && Regulates(*mode, source);
+}
+
+double* TMainForm::LastLevel()
+{
+    const std::optional<TMode> mode = CurrentMode();
+    return mode ? &FLastLevels[std::size_t(*mode)] : nullptr;
 }
 
 TEntryChoice TMainForm::Choice() const
@@ -139,14 +152,14 @@ void TMainForm::StepLevel(double step)
 
 void TMainForm::ARestorePowerExecute()
 {
-    if (IsMode(Mode()) && FLastLevels[std::size_t(Mode())] != 0)
-        SetLevel(FLastLevels[std::size_t(Mode())]);
+    if (const double* last = LastLevel(); last && *last != 0)
+        SetLevel(*last);
 }
 
-bool TMainForm::RestoreEnabledByRule() const
+bool TMainForm::RestoreEnabledByRule()
 {
-    return IsMode(Mode()) && Regulates(TMode(Mode()), PSourceBox->currentIndex()) &&
-           FLastLevels[std::size_t(Mode())] > 0;
+    const double* last = LastLevel();
+    return last && RegulatesWith(PSourceBox->currentIndex()) && *last > 0;
 }
 
 void TMainForm::SetStepsEnabled(bool enabled)
@@ -193,7 +206,7 @@ void TMainForm::SetUIState(TUIState state)
         SetListsEnabled(false);
         break;
     case TUIState::Running:
-        FRegulating = IsMode(Mode()) && Regulates(TMode(Mode()), FLink.TestSet.TestConfig[3]);
+        FRegulating = RegulatesWith(FLink.TestSet.TestConfig[3]);
         SetStepsEnabled(FRegulating);
         ARestorePower->setEnabled(RestoreEnabledByRule());
         ShowRestoreIcon(ARestorePower->isEnabled());

@@ -74,9 +74,11 @@ const std::array<TModeRules, ModeCount> Rules{{
 
 } // namespace
 
-bool IsMode(int index)
+std::optional<TMode> ModeAt(int index)
 {
-    return index >= 0 && index < ModeCount;
+    if (index < 0 || index >= ModeCount)
+        return std::nullopt;
+    return TMode(index);
 }
 
 const TModeRules& ModeRules(TMode mode)

@@ -4,6 +4,7 @@
 #include "results.h"
 
 #include <cstdint>
+#include <optional>
 
 // The four tests of M712 as data: what each sends, where a reading goes, how its table is made
 // and cleared, and when it regulates the source.
@@ -14,7 +15,7 @@ enum class TMode { LowVoltage, NoLoad, ShortCircuit, Ratio };
 inline constexpr int ModeCount = 4;
 
 // The list index as a mode; an index outside the list is none.
-bool IsMode(int index);
+std::optional<TMode> ModeAt(int index);
 
 // Where the entry of a run goes within its mode's record.
 struct TEntryChoice

@@ -106,8 +106,8 @@ void TMainForm::CreatePages()
     page0->setContentsMargins(0, 0, 0, 0);
     page0->addWidget(RGrid);
 
-    TabItem2 = CreateClosingPage("TabItem2", "Label1", false);
-    Label1 = TabItem2->findChild<QLabel*>(QStringLiteral("Label1"));
+    Label1 = CreateClosingPage("TabItem2", "Label1", false);
+    TabItem2 = Label1->parentWidget();
 
     TabControl1->addWidget(TabItem1);
     TabControl1->addWidget(TabItem2);

@@ -18,10 +18,8 @@ TInfoRow::TInfoRow(QWidget* parent, int cells) : TRectangle(parent)
     setFixedHeight(Height);
     SetFill(look::Panel);
     SetStroke(look::Line, 1, Qt::TopEdge | Qt::BottomEdge);
-    for (int i = 0; i < cells; ++i) {
-        FCells.push_back(NewLabel(this, "Info"));
-        FCells.back()->setObjectName(QStringLiteral("Info%1").arg(i + 1));
-    }
+    for (int i = 0; i < cells; ++i)
+        FCells.push_back(NewLabel(this, ("Info" + QByteArray::number(i + 1)).constData()));
     for (int i = 1; i < cells; ++i) {
         FSeparators.push_back(new TRectangle(this));
         FSeparators.back()->SetFill(look::Separator);

@@ -106,7 +106,7 @@ QStackedWidget* TMainWindow::CreatePageStack()
     return TabControl1;
 }
 
-QWidget* TMainWindow::CreateClosingPage(const char* pageName, const char* labelName, bool flush)
+QLabel* TMainWindow::CreateClosingPage(const char* pageName, const char* labelName, bool flush)
 {
     FClosingPage = Named(new QWidget(TabControl1), pageName);
     QLabel* label = NewLabel(FClosingPage, labelName);
@@ -114,23 +114,16 @@ QWidget* TMainWindow::CreateClosingPage(const char* pageName, const char* labelN
     SetFontPixels(label, ClosingFontPixels);
     auto* column = flush ? ColumnOf(FClosingPage) : new QVBoxLayout(FClosingPage);
     column->addWidget(label);
-    return FClosingPage;
+    return label;
 }
 
 QWidget* TMainWindow::CreateButtonRow(int margin)
 {
     Layout1 = Named(new QWidget(MainLayout), "Layout1");
     Layout1->setFixedHeight(ButtonRowHeight);
-    const auto button = [this](const char* name, QAction* action) {
-        auto* made = Named(new QToolButton(Layout1), name);
-        made->setDefaultAction(action);
-        made->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        made->setFocusPolicy(Qt::NoFocus);
-        return made;
-    };
-    StopButton = button("StopButton", AStop);
-    CancelButton = button("CancelButton", ACancel);
-    StartButton = button("StartButton", AStart);
+    StopButton = NewActionButton(Layout1, "StopButton", AStop);
+    CancelButton = NewActionButton(Layout1, "CancelButton", ACancel);
+    StartButton = NewActionButton(Layout1, "StartButton", AStart);
     // Stop, Cancel, Start: each a third of the width less the four margins.
     WhenResized(Layout1, [this, margin] {
         const double m = margin;

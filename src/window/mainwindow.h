@@ -120,9 +120,9 @@ protected:
     // The title bar and the content area; returns the content area's column.
     QVBoxLayout* CreateFrame();
     QStackedWidget* CreatePageStack();
-    // The page shown while the window closes: "Отключение..." in `labelName`, filling the page when
-    // `flush`, else within the layout's usual margins.
-    QWidget* CreateClosingPage(const char* pageName, const char* labelName, bool flush);
+    // The page shown while the window closes: "Отключение..." in the label `labelName`, which it
+    // returns, filling the page when `flush`, else within the layout's usual margins.
+    QLabel* CreateClosingPage(const char* pageName, const char* labelName, bool flush);
     QWidget* CreateButtonRow(int margin);
     // The file commands, then `more`, each an entry of the side menu.
     void CreateMenu(std::initializer_list<QAction*> more);

@@ -15,6 +15,15 @@ QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment)
     return label;
 }
 
+QToolButton* NewActionButton(QWidget* parent, const char* name, QAction* action)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 void SetFontPixels(QWidget* widget, int pixels)
 {
     QFont font = widget->font();

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QLabel>
 
+class QAction;
 class QToolButton;
 
 namespace window {
@@ -15,6 +16,8 @@ template <class T> T* Named(T* widget, const char* name)
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment = Qt::AlignCenter);
+// A button that shows `action`'s caption, follows its enabled state and never takes the keyboard.
+QToolButton* NewActionButton(QWidget* parent, const char* name, QAction* action);
 void SetFontPixels(QWidget* widget, int pixels);
 
 struct TTitleRow
