@@ -31,6 +31,26 @@ enum class TMaterial { Copper, Aluminium };
 
 constexpr int MaxTapCount = 10;
 
+enum class TSide { High, Low };
+
+// How the results are judged against the plate: the tolerances (IEC 60076-1 by default) and how the
+// tests were made. Kept in the nameplate's file, since they belong to this transformer's tests.
+struct TJudgementSettings
+{
+    double RatioTolerancePercent = 0.5;      // ± of the declared ratio
+    double NoLoadLossTolerancePercent = 15;  // above the guaranteed P0
+    double NoLoadCurrentTolerancePercent = 30; // above the guaranteed i0
+    double LoadLossTolerancePercent = 15;    // above the guaranteed Pk
+    double ImpedanceTolerancePercent = 10;   // ± of the guaranteed uk
+    double ImbalanceTolerancePercent = 2;    // phase imbalance of a row of resistances
+    TSide NoLoadSide = TSide::Low;           // the side the no-load tests energise
+    TSide LoadSide = TSide::High;            // the side the load test energises
+    std::optional<int> LoadTap;              // the tap of the load test; empty: the one nearest 0 %
+    QString ResistanceFile;                  // the resistance meter's data file of this transformer
+
+    bool operator==(const TJudgementSettings&) const = default;
+};
+
 // Every number that the plate does not give stays empty: "not known", never 0.
 struct TNameplate
 {
@@ -53,6 +73,7 @@ struct TNameplate
     std::optional<double> LoadLossW;                   // Pk at rated current and reference temperature
     std::optional<double> ImpedancePercent;            // uk
     std::optional<double> WindingTemperature;          // °C at the time of the test
+    TJudgementSettings Judgement;
 
     bool operator==(const TNameplate&) const = default;
 };

@@ -70,6 +70,11 @@ QString CheckTaps(const TNameplate& n)
         if (last <= -100) // tap 1 itself is held by its own range
             return QStringLiteral("Напряжение ВН на крайней ступени получается не больше нуля");
     }
+    const std::optional<int> tap = n.Judgement.LoadTap;
+    if (tap && (*tap < 1 || *tap > n.TapCount.value_or(MaxTapCount)))
+        return QStringLiteral("Ступень опыта короткого замыкания должна быть от 1 до %1, а не %2")
+            .arg(n.TapCount.value_or(MaxTapCount))
+            .arg(*tap);
     return {};
 }
 
@@ -81,6 +86,37 @@ const char* MaterialKey(TMaterial m)
 QJsonValue MaterialValue(const std::optional<TMaterial>& m)
 {
     return m ? QJsonValue(QLatin1String(MaterialKey(*m))) : QJsonValue();
+}
+
+struct TToleranceField
+{
+    const char* Key;
+    const char* Name;
+    double TJudgementSettings::*Member;
+};
+
+const std::array<TToleranceField, 6>& ToleranceFields()
+{
+    static const std::array<TToleranceField, 6> fields{{
+        {"ratioTolerancePercent", "Допуск коэффициента трансформации, %",
+         &TJudgementSettings::RatioTolerancePercent},
+        {"noLoadLossTolerancePercent", "Допуск потерь холостого хода, %",
+         &TJudgementSettings::NoLoadLossTolerancePercent},
+        {"noLoadCurrentTolerancePercent", "Допуск тока холостого хода, %",
+         &TJudgementSettings::NoLoadCurrentTolerancePercent},
+        {"loadLossTolerancePercent", "Допуск потерь короткого замыкания, %",
+         &TJudgementSettings::LoadLossTolerancePercent},
+        {"impedanceTolerancePercent", "Допуск напряжения короткого замыкания, %",
+         &TJudgementSettings::ImpedanceTolerancePercent},
+        {"imbalanceTolerancePercent", "Допуск небаланса сопротивлений, %",
+         &TJudgementSettings::ImbalanceTolerancePercent},
+    }};
+    return fields;
+}
+
+const char* SideKey(TSide side)
+{
+    return side == TSide::High ? "high" : "low";
 }
 
 QString Damaged(const QString& why)
@@ -152,9 +188,44 @@ public:
         return error;
     }
 
+    QJsonValue Value(const char* key) const { return Object.value(QLatin1String(key)); }
+
 private:
     QJsonObject Object;
 };
+
+// The judgement settings came after the first files were written: every key may be missing and then
+// keeps its default.
+QString ReadJudgement(const QJsonObject& o, TJudgementSettings& j)
+{
+    for (const TToleranceField& f : ToleranceFields()) {
+        const QJsonValue v = o.value(QLatin1String(f.Key));
+        if (v.isUndefined())
+            continue;
+        if (!v.isDouble())
+            return IllTyped(QLatin1String(f.Key));
+        j.*f.Member = v.toDouble();
+    }
+    for (auto [key, side] : {std::pair{"noLoadSide", &j.NoLoadSide}, std::pair{"loadSide", &j.LoadSide}}) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            continue;
+        if (v.toString() != QLatin1String("high") && v.toString() != QLatin1String("low"))
+            return Damaged(QStringLiteral("поле «%1»: сторона должна быть high или low").arg(QLatin1String(key)));
+        *side = v.toString() == QLatin1String("high") ? TSide::High : TSide::Low;
+    }
+    const QJsonValue tap = o.value(QStringLiteral("loadTap"));
+    if (!tap.isUndefined() && !tap.isNull()) {
+        if (!tap.isDouble() || tap.toDouble() != std::trunc(tap.toDouble()) || std::abs(tap.toDouble()) > 1000)
+            return IllTyped(QStringLiteral("loadTap"));
+        j.LoadTap = int(tap.toDouble());
+    }
+    const QJsonValue file = o.value(QStringLiteral("resistanceFile"));
+    if (!file.isUndefined() && !file.isString())
+        return IllTyped(QStringLiteral("resistanceFile"));
+    j.ResistanceFile = file.toString();
+    return {};
+}
 
 std::optional<TNameplate> ReadFields(const TJsonReader& r, QString& error)
 {
@@ -172,9 +243,27 @@ std::optional<TNameplate> ReadFields(const TJsonReader& r, QString& error)
     for (const TNumberField& f : NumberFields())
         if (failed(r.Number(f.Key, n.*f.Member)))
             return std::nullopt;
+    const QJsonValue judgement = r.Value("judgement");
+    if (!judgement.isUndefined() && !judgement.isObject())
+        error = IllTyped(QStringLiteral("judgement"));
+    if (!error.isEmpty() || failed(ReadJudgement(judgement.toObject(), n.Judgement)))
+        return std::nullopt;
     if (!SetVectorGroup(n, group, error) || failed(CheckNameplate(n)))
         return std::nullopt;
     return n;
+}
+
+QJsonObject JudgementObject(const TJudgementSettings& j)
+{
+    QJsonObject o{
+        {QStringLiteral("noLoadSide"), QLatin1String(SideKey(j.NoLoadSide))},
+        {QStringLiteral("loadSide"), QLatin1String(SideKey(j.LoadSide))},
+        {QStringLiteral("loadTap"), j.LoadTap ? QJsonValue(*j.LoadTap) : QJsonValue()},
+        {QStringLiteral("resistanceFile"), j.ResistanceFile},
+    };
+    for (const TToleranceField& f : ToleranceFields())
+        o.insert(QLatin1String(f.Key), j.*f.Member);
+    return o;
 }
 
 } // namespace
@@ -185,6 +274,12 @@ QString CheckNameplate(const TNameplate& nameplate)
         const QString error = CheckNumber(f, nameplate.*f.Member);
         if (!error.isEmpty())
             return error;
+    }
+    for (const TToleranceField& f : ToleranceFields()) {
+        const double value = nameplate.Judgement.*f.Member;
+        if (!std::isfinite(value) || value <= 0 || value > 100)
+            return QStringLiteral("%1: значение %2 недопустимо, нужно больше 0 и не больше 100")
+                .arg(QString::fromUtf8(f.Name), QString::number(value, 'g', 10));
     }
     if (nameplate.HighVoltage && nameplate.LowVoltage && *nameplate.HighVoltage <= *nameplate.LowVoltage)
         return QStringLiteral("Напряжение ВН должно быть больше напряжения НН");
@@ -207,6 +302,7 @@ QByteArray SaveNameplate(const TNameplate& nameplate)
         const std::optional<double>& value = nameplate.*f.Member;
         o.insert(QLatin1String(f.Key), value ? QJsonValue(*value) : QJsonValue());
     }
+    o.insert(QStringLiteral("judgement"), JudgementObject(nameplate.Judgement));
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

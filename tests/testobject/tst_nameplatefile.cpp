@@ -32,6 +32,10 @@ TNameplate FullPlate()
     n.LoadLossW = 7600;
     n.ImpedancePercent = 5.5;
     n.WindingTemperature = 18.4;
+    n.Judgement.RatioTolerancePercent = 0.25;
+    n.Judgement.LoadSide = TSide::Low;
+    n.Judgement.LoadTap = 4;
+    n.Judgement.ResistanceFile = QStringLiteral("/данные/T 4711.r5");
     return n;
 }
 
@@ -49,6 +53,15 @@ QByteArray With(const char* key, const QJsonValue& value)
 {
     QJsonObject o = SavedObject();
     o.insert(QLatin1String(key), value);
+    return Bytes(o);
+}
+
+QByteArray WithJudgement(const char* key, const QJsonValue& value)
+{
+    QJsonObject o = SavedObject();
+    QJsonObject j = o.value(QStringLiteral("judgement")).toObject();
+    j.insert(QLatin1String(key), value);
+    o.insert(QStringLiteral("judgement"), j);
     return Bytes(o);
 }
 
@@ -147,6 +160,27 @@ private slots:
         QTest::newRow("last tap at no voltage") << Bytes(steep) << QStringLiteral("крайней ступени");
         QTest::newRow("bad group") << With("vectorGroup", QStringLiteral("Dyn12"))
                                    << QStringLiteral("от 0 до 11");
+        QTest::newRow("judgement as text")
+            << With("judgement", QStringLiteral("IEC")) << QStringLiteral("«judgement» имеет неверный тип");
+        QTest::newRow("zero tolerance")
+            << WithJudgement("ratioTolerancePercent", 0) << QStringLiteral("Допуск коэффициента");
+        QTest::newRow("tolerance as text") << WithJudgement("imbalanceTolerancePercent", QStringLiteral("2"))
+                                           << QStringLiteral("«imbalanceTolerancePercent»");
+        QTest::newRow("unknown side") << WithJudgement("loadSide", QStringLiteral("middle"))
+                                      << QStringLiteral("«loadSide»");
+        QTest::newRow("load tap beyond the taps")
+            << WithJudgement("loadTap", 11) << QStringLiteral("Ступень опыта короткого замыкания");
+    }
+
+    // Files written before the judgement settings existed keep the defaults.
+    void judgementSettingsMayBeMissing()
+    {
+        QJsonObject o = SavedObject();
+        o.remove(QStringLiteral("judgement"));
+        QString error;
+        const auto loaded = LoadNameplate(Bytes(o), error);
+        QVERIFY2(loaded, qPrintable(error));
+        QVERIFY(loaded->Judgement == TJudgementSettings{});
     }
 
     void refused()
