@@ -1,0 +1,96 @@
+// Every result judged against the nameplate: what was measured, what the plate declares, the
+// deviation, the tolerance and the verdict. Plain values in, plain values out; no widgets.
+#pragma once
+
+#include "testobject/nameplate.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace testobject {
+
+enum class TVerdict { NotJudged, Pass, Fail };
+
+// One judged item, e.g. the ratio of tap 3, pair AB. Whatever is not available stays empty, and an
+// item without its measured or declared value is never given a verdict.
+struct TJudgement
+{
+    QString Item;     // what is judged, in Russian: "Отв. 3, AB"
+    QString Quantity; // the quantity and its unit: "Кт", "P0, Вт"
+    std::optional<double> Measured;  // corrected as the item's note says
+    std::optional<double> Declared;
+    std::optional<double> Deviation; // percent of the declared value
+    QString Tolerance;               // as the user reads it: "±0,5 %", "+15 %", "0"
+    TVerdict Verdict = TVerdict::NotJudged;
+    QString Note; // why it is not judged, or which correction was applied
+
+    bool operator==(const TJudgement&) const = default;
+};
+
+// The judged items of one test, e.g. "Коэффициент трансформации и группа".
+struct TJudgedTest
+{
+    QString Title;
+    std::vector<TJudgement> Items;
+
+    bool operator==(const TJudgedTest&) const = default;
+};
+
+using TJudgementSheet = std::vector<TJudgedTest>;
+
+// Fail when any item fails, Pass when at least one passes and none fails, otherwise NotJudged.
+TVerdict Overall(const TJudgementSheet& sheet);
+
+// What the test set measured, already in physical units; every value the instrument did not give
+// (no data, an invalid pair, a NaN from a file) is empty.
+using TOptionalTriple = std::array<std::optional<double>, 3>;
+
+struct TLowVoltageValues // per winding pair AB, BC, CA, excited one at a time
+{
+    TOptionalTriple Voltage; // V
+    TOptionalTriple Current; // A
+    TOptionalTriple Power;   // W
+};
+
+struct TThreePhaseValues
+{
+    TOptionalTriple LineVoltage; // V, AB, BC, CA
+    TOptionalTriple Current;     // A
+    std::optional<double> TotalPower; // W
+};
+
+struct TRatioValues // one tap
+{
+    TOptionalTriple Ratio;                    // high over low line voltage, per pair
+    std::array<std::optional<int>, 3> Clock;  // 0..11, per pair
+};
+
+struct TTestSetValues
+{
+    std::optional<TLowVoltageValues> LowVoltage;
+    std::optional<TThreePhaseValues> NoLoad;
+    std::optional<TThreePhaseValues> ShortCircuit;
+    std::array<std::optional<TRatioValues>, MaxTapCount> Ratio; // index tap - 1
+};
+
+// The resistance meter's grid, ohms: row 0 the low-voltage winding, rows 1..10 the high-voltage
+// winding at taps 1..10; columns AB, BC, CA, AN, BN, CN.
+constexpr int ResistanceRows = 1 + MaxTapCount;
+constexpr int ResistanceColumns = 6;
+using TResistanceGrid = std::array<std::array<std::optional<double>, ResistanceColumns>, ResistanceRows>;
+
+// The test set's results; the resistances, when given, correct the load loss to the reference
+// temperature.
+TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& values,
+                             const std::optional<TResistanceGrid>& resistances);
+// The resistance meter's results.
+TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceGrid& grid);
+
+// Reads the resistance meter's data file for its grid; on failure `error` says why, in Russian.
+std::optional<TResistanceGrid> ReadResistanceFile(const QByteArray& bytes, QString& error);
+
+} // namespace testobject
