@@ -4,7 +4,10 @@
 #include "filetexts.h"
 #include "shell/dialogs.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -42,6 +45,46 @@ private:
     QFileDialog& FDialog;
 };
 
+// Qt's own dialog completes a typed name in a popup list of its own. The list can come up, or stay
+// up, after Return has closed the dialog (the folder's listing arrives late) and would then cover
+// the main window and eat its next click. While the dialog is hidden, its lists are too.
+class TCompletionGuard : public QObject
+{
+public:
+    explicit TCompletionGuard(QFileDialog& dialog) : QObject(&dialog), FDialog(dialog)
+    {
+        setObjectName(Name);
+        for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+            if (QAbstractItemView* popup = completer->popup())
+                popup->installEventFilter(this);
+    }
+
+    static void Keep(QFileDialog& dialog)
+    {
+        if (!dialog.findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
+            new TCompletionGuard(dialog);
+    }
+
+    static void CloseLists(QFileDialog& dialog)
+    {
+        for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+            if (QAbstractItemView* popup = completer->popup(); popup && popup->isVisible())
+                popup->hide();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !FDialog.isVisible())
+            QMetaObject::invokeMethod(static_cast<QWidget*>(watched), &QWidget::hide, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static constexpr QLatin1StringView Name{"completionGuard"};
+    QFileDialog& FDialog;
+};
+
 QString CannotCreateText(const QString& fileName, const QString& reason)
 {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), reason);
@@ -51,7 +94,10 @@ QString CannotCreateText(const QString& fileName, const QString& reason)
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
+    TCompletionGuard::Keep(dialog);
+    const int result = dialog.exec();
+    TCompletionGuard::CloseLists(dialog);
+    if (result != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())

@@ -5,6 +5,7 @@
 #include "files/fileio.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -72,6 +73,7 @@ private slots:
     void chosenPath_data();
     void chosenPath();
     void realDialog();
+    void noCompletionListLeft();
     void saveFile_data();
     void saveFile();
     void notRegularTarget_data();
@@ -192,6 +194,44 @@ void TFileFormTest::realDialog()
     });
     fixture.Form.SaveDataFile();
     QCOMPARE(fixture.Called, QStringList{"save " + Dir().filePath("report.d5")});
+}
+
+// A full path typed into the name field brings up its completion list. Once Return has closed the
+// dialog, no window of the program but the main window is on screen, not even when the folder's
+// listing arrives late and the list would come up again.
+void TFileFormTest::noCompletionListLeft()
+{
+    for (const char* name : {"alpha.d5", "alpine.d5", "beta.d5"})
+        QVERIFY(WriteAll(Dir().filePath(name), OldBytes));
+    TFormFixture fixture("d5");
+    fixture.MainWindow.show();
+    QCompleter* completer = nullptr;
+    fixture.Form.SetDialogRunner([&](QFileDialog& dialog) {
+        dialog.setDirectory(Dir());
+        QTimer::singleShot(0, &dialog, [&dialog, &completer, this] {
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            if (!name || !QTest::qWaitForWindowActive(&dialog))
+                return dialog.reject();
+            completer = name->completer();
+            name->setFocus(); // typing goes where a user's keys go
+            QTest::keyClicks(name, Dir().filePath("alpha.d5"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        return files::RunFileDialog(dialog);
+    });
+    fixture.Form.OpenDataFile();
+    QCOMPARE(fixture.Called, QStringList{"load " + Dir().filePath("alpha.d5")});
+    const auto others = [&fixture] {
+        QStringList shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != &fixture.MainWindow)
+                shown << QString::fromLatin1(window->metaObject()->className());
+        return shown;
+    };
+    QCOMPARE(others(), QStringList());
+    QVERIFY(completer);
+    completer->complete(); // what a late listing does
+    QTRY_COMPARE(others(), QStringList());
 }
 
 void TFileFormTest::saveFile_data()

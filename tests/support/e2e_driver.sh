@@ -38,8 +38,8 @@ e2e_menu() {
 }
 
 # e2e_file_dialog WINDOW TITLE PATH: types the full path into Qt's file dialog of that title and
-# accepts it. The name field's completion list may show up after the dialog has gone and would eat
-# the next click; Escape closes it (the windows themselves do nothing on Escape).
+# accepts it; afterwards no other window of the program may show up (the name field's completion
+# list once stayed on screen and ate the next click).
 e2e_file_dialog() {
     local dialog
     dialog=$(e2e_dialog "^$2\$" 30)
@@ -49,14 +49,9 @@ e2e_file_dialog() {
     xdotool type --delay 10 "$3"
     xdotool key Return
     e2e_gone "$dialog" 30 || e2e_fail "dialog \"$2\" stayed open"
-    local pid tries
-    pid=$(xdotool getwindowpid "$1")
+    local tries
     for tries in 1 2 3 4 5 6 7 8 9 10; do
-        if xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qvx "$1"; then
-            xdotool key Escape
-            e2e_wait_until 10 "the completion list closed" e2e_alone "$1"
-            return
-        fi
+        e2e_alone "$1" || e2e_fail "a window of the program is left on screen after the dialog \"$2\""
         sleep 0.1
     done
 }
