@@ -15,11 +15,13 @@ using detail::TLimit;
 namespace {
 
 const QString NoMeasurement = QStringLiteral("нет измерения");
+const QString GroupTolerance = QStringLiteral("0"); // the clock number is exact or wrong
 
 // The one item of a test none of whose taps was measured.
-TJudgement NotMeasured(const QString& quantity)
+TJudgement NotMeasured(const QString& quantity, const QString& tolerance)
 {
     TJudgement item = detail::Item(QStringLiteral("Все отводы"), quantity);
+    item.Tolerance = tolerance;
     item.Note = NoMeasurement;
     return item;
 }
@@ -169,11 +171,6 @@ TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhase
 
 // ---- load ---------------------------------------------------------------------------------------
 
-double MaterialConstant(TMaterial material)
-{
-    return material == TMaterial::Copper ? 235 : 225;
-}
-
 // The mean line-to-line resistance of a row: the three pairs, else twice the three phases.
 std::optional<double> LineToLineResistance(const TResistanceGrid& grid, int row)
 {
@@ -218,9 +215,10 @@ TLoadLoss ReferenceLoadLoss(const TNameplate& plate, double lossAtRated,
     const auto iLow = RatedLineCurrent(plate, plate.LowVoltage);
     if (!iHigh || !iLow)
         return {std::nullopt, QStringLiteral("не приведено к %1: нет номинальных токов обеих обмоток").arg(atRef)};
-    const auto k = [&](TMaterial m) {
-        return (MaterialConstant(m) + *thetaRef) / (MaterialConstant(m) + *theta);
-    };
+    const auto kHigh = detail::TemperatureFactor(*plate.HighMaterial, *theta, *thetaRef);
+    const auto kLow = detail::TemperatureFactor(*plate.LowMaterial, *theta, *thetaRef);
+    if (!kHigh || !kLow)
+        return {std::nullopt, QStringLiteral("не приведено к %1: неверная температура обмоток").arg(atRef)};
     // 1.5 I² R with line currents and line-to-line resistances holds for star and delta alike.
     const double highI2R = 1.5 * *iHigh * *iHigh * *rHigh;
     const double lowI2R = 1.5 * *iLow * *iLow * *rLow;
@@ -230,7 +228,7 @@ TLoadLoss ReferenceLoadLoss(const TNameplate& plate, double lossAtRated,
         return {std::nullopt, QStringLiteral("не приведено к %1: I²R = %2 Вт больше измеренных потерь — "
                                              "сопротивления не от этого трансформатора или отвода?")
                                   .arg(atRef, Number(i2r, 0))};
-    const double i2rRef = highI2R * k(*plate.HighMaterial) + lowI2R * k(*plate.LowMaterial);
+    const double i2rRef = highI2R * *kHigh + lowI2R * *kLow;
     const double kEffective = i2rRef / i2r; // k itself when both windings are of one material
     return {i2rRef + additional / kEffective,
             QStringLiteral("приведено к %1 (IEC 60076-1, прил. E): I²R %2 Вт × k, добавочные %3 Вт / k, k = %4")
@@ -306,14 +304,15 @@ TJudgedTest JudgeRatio(const TNameplate& plate, const TTestSetValues& values)
         }
     }
     if (test.Items.empty())
-        test.Items.push_back(NotMeasured(QStringLiteral("Кт")));
+        test.Items.push_back(NotMeasured(
+            QStringLiteral("Кт"), detail::ToleranceText(plate.Judgement.RatioTolerancePercent, TLimit::Both)));
     return test;
 }
 
 TJudgement GroupItem(const TNameplate& plate, int tap, const TRatioValues& record)
 {
     TJudgement item = detail::Item(TapItem(tap), QStringLiteral("Группа"));
-    item.Tolerance = QStringLiteral("0");
+    item.Tolerance = GroupTolerance;
     std::optional<int> shown;
     bool differs = false;
     QStringList pairs;
@@ -349,7 +348,7 @@ TJudgedTest JudgeGroup(const TNameplate& plate, const TTestSetValues& values)
         if (const auto& record = values.Ratio[std::size_t(tap - 1)])
             test.Items.push_back(GroupItem(plate, tap, *record));
     if (test.Items.empty())
-        test.Items.push_back(NotMeasured(QStringLiteral("Группа")));
+        test.Items.push_back(NotMeasured(QStringLiteral("Группа"), GroupTolerance));
     return test;
 }
 

@@ -16,7 +16,8 @@ namespace testobject {
 enum class TVerdict { NotJudged, Pass, Fail };
 
 // One judged item, e.g. the ratio of tap 3, pair AB. Whatever is not available stays empty, and an
-// item without its measured or declared value is never given a verdict.
+// item without its measured or declared value is never given a verdict. A row's phase imbalance
+// declares nothing: its deviation is the imbalance itself, judged against its limit.
 struct TJudgement
 {
     QString Item;     // what is judged, in Russian: "Отв. 3, AB"

@@ -51,6 +51,14 @@ std::optional<double> Mean(const TOptionalTriple& values)
     return sum / 3;
 }
 
+std::optional<double> TemperatureFactor(TMaterial material, double temperature, double reference)
+{
+    const double c = material == TMaterial::Copper ? 235 : 225;
+    if (!(c + temperature > 0) || !(c + reference > 0))
+        return std::nullopt;
+    return (c + reference) / (c + temperature);
+}
+
 QString ToleranceText(double tolerancePercent, TLimit limit)
 {
     return (limit == TLimit::Both ? QStringLiteral("±") : QStringLiteral("+")) + Number(tolerancePercent) +

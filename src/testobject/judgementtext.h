@@ -31,6 +31,10 @@ enum class TLimit {
 // says in the note what is missing (unless the note already says why).
 void Judge(TJudgement& item, double tolerancePercent, TLimit limit);
 
+// k = (C + θ_ref) / (C + θ), C = 235 for copper and 225 for aluminium; empty for a temperature at
+// or below -C, which no winding has.
+std::optional<double> TemperatureFactor(TMaterial material, double temperature, double reference);
+
 QString ToleranceText(double tolerancePercent, TLimit limit);
 
 // The verdict's own margin: a deviation that equals the tolerance up to rounding passes.

@@ -37,11 +37,15 @@ TTemperatureCorrection ResistanceCorrection(const TNameplate& plate, int row)
         missing = QStringLiteral("нет температуры обмоток");
     else if (!material)
         missing = QStringLiteral("не указан материал обмотки");
+    std::optional<double> factor;
+    if (missing.isEmpty()) {
+        factor = detail::TemperatureFactor(*material, *plate.WindingTemperature, *plate.ReferenceTemperature);
+        if (!factor)
+            missing = QStringLiteral("неверная температура обмоток");
+    }
     if (!missing.isEmpty())
         return {std::nullopt, QStringLiteral("при температуре измерения (%1)").arg(missing)};
-    const double c = *material == TMaterial::Copper ? 235 : 225;
-    return {(c + *plate.ReferenceTemperature) / (c + *plate.WindingTemperature),
-            QStringLiteral("при %1 °C").arg(Number(*plate.ReferenceTemperature, 1))};
+    return {factor, QStringLiteral("при %1 °C").arg(Number(*plate.ReferenceTemperature, 1))};
 }
 
 std::optional<double> Corrected(std::optional<double> value, const TTemperatureCorrection& c)
