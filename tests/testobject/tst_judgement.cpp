@@ -247,6 +247,7 @@ private slots:
         QTest::newRow("no row of the load tap") << "no tap row" << 7200.0 << NotJudged << 5.5 << "ВН отв. 3";
         QTest::newRow("no temperature") << "no temperature" << 7200.0 << NotJudged << 5.5 << "температуры";
         QTest::newRow("no material") << "no material" << 7200.0 << NotJudged << 5.5 << "материал";
+        QTest::newRow("impossible temperature") << "frozen" << 7200.0 << NotJudged << 5.5 << "неверная";
         QTest::newRow("resistances of another transformer") << "huge" << 7200.0 << NotJudged << 5.5 << "I²R";
     }
 
@@ -277,6 +278,8 @@ private slots:
             plate.WindingTemperature.reset();
         if (change == "no material")
             plate.HighMaterial.reset();
+        if (change == "frozen")
+            plate.WindingTemperature = -240; // below -235: no copper winding is that cold
         if (change == "huge")
             grid->at(3) = {10.0, 10.0, 10.0, {}, {}, {}};
         TTestSetValues v;
