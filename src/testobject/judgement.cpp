@@ -1,8 +1,358 @@
 #include "testobject/judgement.h"
 
-#include <algorithm>
+#include "testobject/judgementtext.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace testobject {
+
+using detail::Judge;
+using detail::Mean;
+using detail::Number;
+using detail::TLimit;
+
+namespace {
+
+const QString NoMeasurement = QStringLiteral("нет измерения");
+const QString GroupTolerance = QStringLiteral("0"); // the clock number is exact or wrong
+
+// The one item of a test none of whose taps was measured.
+TJudgement NotMeasured(const QString& quantity, const QString& tolerance)
+{
+    TJudgement item = detail::Item(QStringLiteral("Все отводы"), quantity);
+    item.Tolerance = tolerance;
+    item.Note = NoMeasurement;
+    return item;
+}
+
+QString TapItem(int tap)
+{
+    return QStringLiteral("Отв. %1").arg(tap);
+}
+
+QString PairName(int pair)
+{
+    static const char* const names[] = {"AB", "BC", "CA"};
+    return QLatin1String(names[pair]);
+}
+
+// The rated line voltage of a side: the high-voltage side at the tap of the load test.
+std::optional<double> SideVoltage(const TNameplate& plate, TSide side)
+{
+    if (side == TSide::Low)
+        return plate.LowVoltage;
+    if (!plate.Tap1OffsetPercent || !plate.TapStepPercent)
+        return plate.HighVoltage; // no taps on the plate: the principal voltage
+    const auto tap = LoadTestTap(plate);
+    return tap ? TapHighVoltage(plate, *tap) : std::nullopt;
+}
+
+std::optional<double> RatedLineCurrent(const TNameplate& plate, std::optional<double> lineVoltage)
+{
+    if (!plate.RatedPowerKva || !lineVoltage || *lineVoltage <= 0 || *plate.RatedPowerKva <= 0)
+        return std::nullopt;
+    return *plate.RatedPowerKva * 1000 / (std::numbers::sqrt3 * *lineVoltage);
+}
+
+// The three line voltages and currents averaged, the three powers summed.
+struct TThreePhaseReading
+{
+    double Voltage;
+    double Current;
+    double Power;
+};
+
+std::optional<TThreePhaseReading> Reading(const std::optional<TThreePhaseValues>& values)
+{
+    if (!values)
+        return std::nullopt;
+    const auto voltage = Mean(values->LineVoltage);
+    const auto current = Mean(values->Current);
+    if (!voltage || !current || !values->TotalPower || !(*current > 0))
+        return std::nullopt;
+    return TThreePhaseReading{*voltage, *current, *values->TotalPower};
+}
+
+// ---- no-load ------------------------------------------------------------------------------------
+
+// The factor from the measured to the rated voltage, or why the readings are not corrected.
+struct TVoltageCorrection
+{
+    std::optional<double> Factor; // U_r / U
+    QString Note;
+};
+
+TVoltageCorrection NoLoadVoltageCorrection(const std::optional<double>& rated,
+                                           const std::optional<double>& measured, const QString& law)
+{
+    if (!rated)
+        return {std::nullopt, QStringLiteral("нет номинального напряжения на табличке")};
+    if (!measured || *measured <= 0)
+        return {std::nullopt, QStringLiteral("нет измеренного напряжения")};
+    const double factor = *rated / *measured;
+    const double offPercent = std::fabs(*measured / *rated - 1) * 100;
+    if (offPercent > NoLoadVoltageBandPercent + detail::Slack)
+        return {std::nullopt, QStringLiteral("измерено при %1 В, номинальное %2 В: отличие больше %3 %, "
+                                             "пересчёт к номинальному напряжению недостоверен")
+                                  .arg(Number(*measured, 1), Number(*rated, 1), Number(NoLoadVoltageBandPercent))};
+    if (offPercent < 0.01)
+        return {factor, QString()};
+    return {factor, QStringLiteral("приведено к Uном = %1 В (измерено %2 В): %3")
+                        .arg(Number(*rated, 1), Number(*measured, 1), law)};
+}
+
+TJudgement NoLoadLossItem(const TNameplate& plate, std::optional<double> loss, const TVoltageCorrection& c)
+{
+    TJudgement item =
+        detail::Item(QStringLiteral("Потери ХХ"), QStringLiteral("P0, Вт"), loss, plate.NoLoadLossW);
+    if (loss)
+        item.Note = c.Note;
+    const double tolerance = plate.Judgement.NoLoadLossTolerancePercent;
+    if (loss && !c.Factor) { // shown as measured, never judged uncorrected
+        item.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
+        return item;
+    }
+    if (loss)
+        item.Measured = *loss * *c.Factor * *c.Factor;
+    Judge(item, tolerance, TLimit::Above);
+    return item;
+}
+
+TJudgedTest JudgeLowVoltage(const TNameplate& plate, const std::optional<TLowVoltageValues>& values)
+{
+    std::optional<double> loss;
+    std::optional<double> voltage;
+    if (values) {
+        const auto power = Mean(values->Power);
+        voltage = Mean(values->Voltage);
+        if (power && voltage)
+            loss = *power * 3 / 2; // the window's total: half the sum of the three pairs
+    }
+    const auto correction = NoLoadVoltageCorrection(SideVoltage(plate, plate.Judgement.NoLoadSide), voltage,
+                                                    QStringLiteral("P × (Uном/U)²"));
+    TJudgement current =
+        detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
+    current.Tolerance = detail::ToleranceText(plate.Judgement.NoLoadCurrentTolerancePercent, TLimit::Above);
+    current.Note = QStringLiteral("ток пары обмоток при возбуждении по фазам не линейный ток: с i0 не сравнивается");
+    return {QStringLiteral("Холостой ход при малом напряжении"), {NoLoadLossItem(plate, loss, correction), current}};
+}
+
+TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhaseValues>& values)
+{
+    const auto reading = Reading(values);
+    std::optional<double> voltage;
+    std::optional<double> loss;
+    if (reading) {
+        voltage = reading->Voltage;
+        loss = reading->Power;
+    }
+    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.NoLoadSide);
+    const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage);
+
+    TJudgement current =
+        detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
+    const double tolerance = plate.Judgement.NoLoadCurrentTolerancePercent;
+    const auto c = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("I × Uном/U"));
+    if (reading && !ratedCurrent)
+        current.Note = QStringLiteral("нет номинального тока: нужны мощность и напряжение");
+    else if (reading) {
+        current.Measured = reading->Current * c.Factor.value_or(1) / *ratedCurrent * 100;
+        current.Note = c.Note;
+    }
+    if (current.Measured && !c.Factor) // shown as measured, never judged uncorrected
+        current.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
+    else
+        Judge(current, tolerance, TLimit::Above);
+
+    const auto lossCorrection = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("P × (Uном/U)²"));
+    return {QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection), current}};
+}
+
+// ---- load ---------------------------------------------------------------------------------------
+
+// The mean line-to-line resistance of a row: the three pairs, else twice the three phases.
+std::optional<double> LineToLineResistance(const TResistanceGrid& grid, int row)
+{
+    const auto& r = grid[std::size_t(row)];
+    if (const auto pairs = Mean({r[0], r[1], r[2]}))
+        return pairs;
+    if (const auto phases = Mean({r[3], r[4], r[5]}))
+        return *phases * 2;
+    return std::nullopt;
+}
+
+// The load loss at rated current and reference temperature, IEC 60076-1 Annex E; or why not.
+struct TLoadLoss
+{
+    std::optional<double> Reference; // W
+    QString Note;
+};
+
+TLoadLoss ReferenceLoadLoss(const TNameplate& plate, double lossAtRated,
+                            const std::optional<TResistanceGrid>& grid)
+{
+    const auto& theta = plate.WindingTemperature;
+    const auto& thetaRef = plate.ReferenceTemperature;
+    if (!thetaRef)
+        return {std::nullopt, QStringLiteral("нет температуры приведения")};
+    const QString atRef = QStringLiteral("%1 °C").arg(Number(*thetaRef, 1));
+    if (!theta)
+        return {std::nullopt, QStringLiteral("не приведено к %1: нет температуры обмоток при испытании").arg(atRef)};
+    if (std::fabs(*theta - *thetaRef) < 0.05)
+        return {lossAtRated, QStringLiteral("измерено при температуре приведения %1").arg(atRef)};
+    if (!grid)
+        return {std::nullopt, QStringLiteral("не приведено к %1: нет сопротивлений обмоток").arg(atRef)};
+    if (!plate.HighMaterial || !plate.LowMaterial)
+        return {std::nullopt, QStringLiteral("не приведено к %1: не указан материал обмоток").arg(atRef)};
+    const auto tap = LoadTestTap(plate).value_or(1);
+    const auto rHigh = LineToLineResistance(*grid, tap);
+    const auto rLow = LineToLineResistance(*grid, 0);
+    if (!rHigh || !rLow)
+        return {std::nullopt, QStringLiteral("не приведено к %1: нет сопротивлений %2")
+                                  .arg(atRef, rLow ? QStringLiteral("ВН отв. %1").arg(tap) : QStringLiteral("НН"))};
+    const auto iHigh = RatedLineCurrent(plate, SideVoltage(plate, TSide::High));
+    const auto iLow = RatedLineCurrent(plate, plate.LowVoltage);
+    if (!iHigh || !iLow)
+        return {std::nullopt, QStringLiteral("не приведено к %1: нет номинальных токов обеих обмоток").arg(atRef)};
+    const auto kHigh = detail::TemperatureFactor(*plate.HighMaterial, *theta, *thetaRef);
+    const auto kLow = detail::TemperatureFactor(*plate.LowMaterial, *theta, *thetaRef);
+    if (!kHigh || !kLow)
+        return {std::nullopt, QStringLiteral("не приведено к %1: неверная температура обмоток").arg(atRef)};
+    // 1.5 I² R with line currents and line-to-line resistances holds for star and delta alike.
+    const double highI2R = 1.5 * *iHigh * *iHigh * *rHigh;
+    const double lowI2R = 1.5 * *iLow * *iLow * *rLow;
+    const double i2r = highI2R + lowI2R;
+    const double additional = lossAtRated - i2r;
+    if (additional < 0)
+        return {std::nullopt, QStringLiteral("не приведено к %1: I²R = %2 Вт больше измеренных потерь — "
+                                             "сопротивления не от этого трансформатора или отвода?")
+                                  .arg(atRef, Number(i2r, 0))};
+    const double i2rRef = highI2R * *kHigh + lowI2R * *kLow;
+    const double kEffective = i2rRef / i2r; // k itself when both windings are of one material
+    return {i2rRef + additional / kEffective,
+            QStringLiteral("приведено к %1 (IEC 60076-1, прил. E): I²R %2 Вт × k, добавочные %3 Вт / k, k = %4")
+                .arg(atRef, Number(i2r, 0), Number(additional, 0), Number(kEffective, 4))};
+}
+
+// P_k(I_r) = P (I_r / I)², uk = U (I_r / I) / U_r; the loss judged only at reference temperature.
+void JudgeLoadReading(const TNameplate& plate, const TThreePhaseReading& reading, double ratedVoltage,
+                      double ratedCurrent, const std::optional<TResistanceGrid>& grid, TJudgement& loss,
+                      TJudgement& impedance)
+{
+    const double scale = ratedCurrent / reading.Current;
+    const double lossAtRated = reading.Power * scale * scale;
+    const double ukAtTest = reading.Voltage * scale / ratedVoltage * 100;
+    const TLoadLoss reference = ReferenceLoadLoss(plate, lossAtRated, grid);
+    loss.Note = reference.Note;
+    impedance.Measured = ukAtTest;
+    if (!reference.Reference) {
+        // Shown at rated current but not judged: the missing correction may well exceed the tolerance.
+        loss.Measured = lossAtRated;
+        loss.Tolerance = detail::ToleranceText(plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
+        impedance.Note = QStringLiteral("при температуре испытания; поправка мала против допуска");
+        return;
+    }
+    loss.Measured = reference.Reference;
+    Judge(loss, plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
+    // The reactance stays, the resistive part follows the load loss (IEC 60076-1, 11.4).
+    const double urAtTest = lossAtRated / (*plate.RatedPowerKva * 10);
+    const double urRef = *reference.Reference / (*plate.RatedPowerKva * 10);
+    const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
+    if (ux2 >= 0 && urRef != urAtTest) {
+        impedance.Measured = std::sqrt(ux2 + urRef * urRef);
+        impedance.Note = QStringLiteral("приведено к температуре приведения: реактивная часть неизменна");
+    }
+}
+
+TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThreePhaseValues>& values,
+                              const std::optional<TResistanceGrid>& grid)
+{
+    const auto reading = Reading(values);
+    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.LoadSide);
+    const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage);
+    TJudgement loss = detail::Item(QStringLiteral("Потери КЗ"), QStringLiteral("Pк, Вт"), {}, plate.LoadLossW);
+    TJudgement impedance =
+        detail::Item(QStringLiteral("Напряжение КЗ"), QStringLiteral("uк, %"), {}, plate.ImpedancePercent);
+    if (reading && ratedCurrent)
+        JudgeLoadReading(plate, *reading, *ratedVoltage, *ratedCurrent, grid, loss, impedance);
+    else if (reading)
+        loss.Note = impedance.Note = QStringLiteral("нет номинального тока: нужны мощность и напряжение");
+    if (loss.Tolerance.isEmpty()) // not already shown as not judged
+        Judge(loss, plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
+    Judge(impedance, plate.Judgement.ImpedanceTolerancePercent, TLimit::Both);
+    return {QStringLiteral("Короткое замыкание"), {loss, impedance}};
+}
+
+// ---- ratio and group ----------------------------------------------------------------------------
+
+TJudgedTest JudgeRatio(const TNameplate& plate, const TTestSetValues& values)
+{
+    TJudgedTest test{QStringLiteral("Коэффициент трансформации"), {}};
+    for (int tap = 1; tap <= MaxTapCount; ++tap) {
+        const auto& record = values.Ratio[std::size_t(tap - 1)];
+        if (!record)
+            continue;
+        const auto declared = DeclaredRatio(plate, tap);
+        for (int pair = 0; pair < 3; ++pair) {
+            TJudgement item = detail::Item(TapItem(tap) + QStringLiteral(", ") + PairName(pair),
+                                           QStringLiteral("Кт"), record->Ratio[std::size_t(pair)], declared);
+            if (!declared && plate.TapCount && tap > *plate.TapCount)
+                item.Note = QStringLiteral("на табличке нет такого отвода");
+            Judge(item, plate.Judgement.RatioTolerancePercent, TLimit::Both);
+            test.Items.push_back(item);
+        }
+    }
+    if (test.Items.empty())
+        test.Items.push_back(NotMeasured(
+            QStringLiteral("Кт"), detail::ToleranceText(plate.Judgement.RatioTolerancePercent, TLimit::Both)));
+    return test;
+}
+
+TJudgement GroupItem(const TNameplate& plate, int tap, const TRatioValues& record)
+{
+    TJudgement item = detail::Item(TapItem(tap), QStringLiteral("Группа"));
+    item.Tolerance = GroupTolerance;
+    std::optional<int> shown;
+    bool differs = false;
+    QStringList pairs;
+    for (int pair = 0; pair < 3; ++pair) {
+        const auto clock = record.Clock[std::size_t(pair)];
+        pairs << PairName(pair) + QLatin1Char(' ') + (clock ? QString::number(*clock) : QStringLiteral("—"));
+        if (!clock)
+            continue;
+        const bool off = plate.VectorGroup && *clock != plate.VectorGroup->Clock;
+        if (!shown || (off && !differs))
+            shown = clock;
+        differs = differs || off;
+    }
+    if (plate.VectorGroup)
+        item.Declared = plate.VectorGroup->Clock;
+    if (shown)
+        item.Measured = *shown;
+    if (!shown)
+        item.Note = NoMeasurement;
+    else if (!plate.VectorGroup)
+        item.Note = QStringLiteral("нет группы на табличке");
+    else {
+        item.Verdict = differs ? TVerdict::Fail : TVerdict::Pass;
+        item.Note = pairs.join(QStringLiteral(", "));
+    }
+    return item;
+}
+
+TJudgedTest JudgeGroup(const TNameplate& plate, const TTestSetValues& values)
+{
+    TJudgedTest test{QStringLiteral("Группа соединения"), {}};
+    for (int tap = 1; tap <= MaxTapCount; ++tap)
+        if (const auto& record = values.Ratio[std::size_t(tap - 1)])
+            test.Items.push_back(GroupItem(plate, tap, *record));
+    if (test.Items.empty())
+        test.Items.push_back(NotMeasured(QStringLiteral("Группа"), GroupTolerance));
+    return test;
+}
+
+} // namespace
 
 TVerdict Overall(const TJudgementSheet& sheet)
 {
@@ -17,21 +367,31 @@ TVerdict Overall(const TJudgementSheet& sheet)
     return overall;
 }
 
-// Placeholders until the formulas land: nothing is judged.
-TJudgementSheet JudgeTestSet(const TNameplate&, const TTestSetValues&, const std::optional<TResistanceGrid>&)
+std::optional<int> LoadTestTap(const TNameplate& nameplate)
 {
-    return {};
+    const int count = nameplate.TapCount.value_or(MaxTapCount);
+    if (const auto& chosen = nameplate.Judgement.LoadTap)
+        return *chosen >= 1 && *chosen <= count ? chosen : std::nullopt;
+    if (!nameplate.Tap1OffsetPercent || !nameplate.TapStepPercent)
+        return std::nullopt;
+    int best = 1;
+    double bestOffset = std::fabs(*nameplate.Tap1OffsetPercent);
+    for (int tap = 2; tap <= count; ++tap) {
+        const double offset = std::fabs(*nameplate.Tap1OffsetPercent - *nameplate.TapStepPercent * (tap - 1));
+        if (offset < bestOffset - 1e-9) { // a tie keeps the lower-numbered tap
+            best = tap;
+            bestOffset = offset;
+        }
+    }
+    return best;
 }
 
-TJudgementSheet JudgeResistances(const TNameplate&, const TResistanceGrid&)
+TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& values,
+                             const std::optional<TResistanceGrid>& resistances)
 {
-    return {};
-}
-
-std::optional<TResistanceGrid> ReadResistanceFile(const QByteArray&, QString& error)
-{
-    error = QStringLiteral("Чтение файла сопротивлений ещё не поддерживается");
-    return std::nullopt;
+    return {JudgeLowVoltage(nameplate, values.LowVoltage), JudgeNoLoad(nameplate, values.NoLoad),
+            JudgeShortCircuit(nameplate, values.ShortCircuit, resistances), JudgeRatio(nameplate, values),
+            JudgeGroup(nameplate, values)};
 }
 
 } // namespace testobject

@@ -16,7 +16,8 @@ namespace testobject {
 enum class TVerdict { NotJudged, Pass, Fail };
 
 // One judged item, e.g. the ratio of tap 3, pair AB. Whatever is not available stays empty, and an
-// item without its measured or declared value is never given a verdict.
+// item without its measured or declared value is never given a verdict. A row's phase imbalance
+// declares nothing: its deviation is the imbalance itself, judged against its limit.
 struct TJudgement
 {
     QString Item;     // what is judged, in Russian: "Отв. 3, AB"
@@ -92,5 +93,20 @@ TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceG
 
 // Reads the resistance meter's data file for its grid; on failure `error` says why, in Russian.
 std::optional<TResistanceGrid> ReadResistanceFile(const QByteArray& bytes, QString& error);
+
+// A resistance as the meter's table stores it: -1 (or any negative, zero or non-finite number) is
+// no value.
+std::optional<double> ResistanceValue(float stored);
+
+// The tap the load test was made on: the plate's choice, else the tap nearest 0 % offset (the
+// lower-numbered on a tie); empty when the plate gives no taps.
+std::optional<int> LoadTestTap(const TNameplate& nameplate);
+
+// A high-voltage tap whose resistance lies farther than this off the straight line through all
+// taps is flagged: well above a meter's scatter, well below a bad contact's few milliohms.
+constexpr double TrendTolerancePercent = 0.5;
+// The no-load readings are corrected to rated voltage only this close to it; farther off the core
+// is not linear enough for the square law.
+constexpr double NoLoadVoltageBandPercent = 10;
 
 } // namespace testobject
