@@ -10,12 +10,12 @@ namespace sim {
 namespace {
 
 // Tolerances, percent.
-constexpr double RatioTolerance = 0.5;         // either way of the declared ratio
-constexpr double NoLoadLossTolerance = 15;     // above the guaranteed loss
-constexpr double NoLoadCurrentTolerance = 30;  // above the guaranteed current
-constexpr double LoadLossTolerance = 15;       // above the guaranteed loss
-constexpr double ImpedanceTolerance = 10;      // either way of the guaranteed impedance voltage
-constexpr double ImbalanceTolerance = 2;       // (max - min) / mean of a row's three values
+constexpr double RatioTolerance = 0.5;        // either way of the declared ratio
+constexpr double NoLoadLossTolerance = 15;    // above the guaranteed loss
+constexpr double NoLoadCurrentTolerance = 30; // above the guaranteed current
+constexpr double LoadLossTolerance = 15;      // above the guaranteed loss
+constexpr double ImpedanceTolerance = 10;     // either way of the guaranteed impedance voltage
+constexpr double ImbalanceTolerance = 2;      // (max - min) / mean of a row's three values
 
 // How near a limit a true value must lie for the instruments' noise to matter, in the judged figure's
 // own unit: percentage points, or degrees of angle from the midpoint between two clock numbers.
@@ -54,7 +54,8 @@ void JudgeRatios(QStringList& lines, const TTransformer& t)
             const double deviation = DeviationPercent(t.PairRatio(tap, pair), t.LineRatio(tap));
             lines << QStringLiteral("judge ratio %1 %2 %3")
                          .arg(tap)
-                         .arg(PairNames[pair], Verdict(deviation, -RatioTolerance, RatioTolerance, RatioMargin));
+                         .arg(PairNames[pair],
+                              Verdict(deviation, -RatioTolerance, RatioTolerance, RatioMargin));
         }
 }
 
@@ -95,8 +96,8 @@ void JudgeNominal(QStringList& lines, const TTransformer& t)
     // Brought back to the reference temperature, as the program does with the meter's resistances.
     const double pkReference = pk * (n.LoadLossKw * 1000 / t.LoadLoss());
     const double uk = Mean(load.LineVoltage) * toRated / t.HighRatedVolts() * 100;
-    lines << "judge load-loss " +
-                 Verdict(DeviationPercent(pkReference, n.LoadLossKw * 1000), -None, LoadLossTolerance, TestMargin)
+    lines << "judge load-loss " + Verdict(DeviationPercent(pkReference, n.LoadLossKw * 1000), -None,
+                                          LoadLossTolerance, TestMargin)
           << "judge impedance " + Verdict(DeviationPercent(uk, n.ImpedancePercent), -ImpedanceTolerance,
                                           ImpedanceTolerance, TestMargin);
 }

@@ -155,7 +155,8 @@ const std::vector<TKey>& Keys()
          Number(&TNameplate::NoLoadCurrentPercent, 0, 100)},
         {"impedance_percent", "short-circuit impedance, %", true,
          Number(&TNameplate::ImpedancePercent, 0, 100)},
-        {"load_loss_kw", "load loss at rated current and the reference temperature, kW", true, Number(&TNameplate::LoadLossKw, 0, 1e5)},
+        {"load_loss_kw", "load loss at rated current and the reference temperature, kW", true,
+         Number(&TNameplate::LoadLossKw, 0, 1e5)},
         {"high_resistance_ohm",
          "resistance of one high-voltage phase winding at the principal tap and the reference "
          "temperature, ohms (default: from the load loss)",
@@ -163,15 +164,13 @@ const std::vector<TKey>& Keys()
         {"low_resistance_ohm",
          "resistance of one low-voltage phase winding at the reference temperature, ohms (default: "
          "from the load loss)",
-         false,
-         Resistance(&TNameplate::LowResistance)},
+         false, Resistance(&TNameplate::LowResistance)},
         {"high_material", "high-voltage winding: copper (default) or aluminium", false,
          Material(&TNameplate::HighMaterial)},
         {"low_material", "low-voltage winding: copper (default) or aluminium", false,
          Material(&TNameplate::LowMaterial)},
-        {"reference_temperature",
-         "temperature of the load loss and the resistances, degrees C (default 75)", false,
-         Number(&TNameplate::ReferenceTemperature, -50, 200)},
+        {"reference_temperature", "temperature of the load loss and the resistances, degrees C (default 75)",
+         false, Number(&TNameplate::ReferenceTemperature, -50, 200)},
     };
     return keys;
 }

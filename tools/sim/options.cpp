@@ -78,12 +78,13 @@ struct TOptionSet
     QCommandLineOption ReversedPhases{"reversed-phases",
                                       "The supply's phases run A-C-B: no A-B-C phase order bit, and the "
                                       "ratio test sees the group mirrored."};
-    QCommandLineOption ShortedTurn{"shorted-turn",
-                                   "PERCENT of the high-voltage turns of phase PHASE (A, B or C) are shorted: "
-                                   "that limb's turns ratio is PERCENT lower (above 0, at most 50), which the "
-                                   "ratio of the pairs fed from the limb shows (Dyn11, Yyn0: two pairs; a "
-                                   "delta or zigzag low-voltage side: mostly one pair, the others a little).",
-                                   "PHASE:PERCENT"};
+    QCommandLineOption ShortedTurn{
+        "shorted-turn",
+        "PERCENT of the high-voltage turns of phase PHASE (A, B or C) are shorted: "
+        "that limb's turns ratio is PERCENT lower (above 0, at most 50), which the "
+        "ratio of the pairs fed from the limb shows (Dyn11, Yyn0: two pairs; a "
+        "delta or zigzag low-voltage side: mostly one pair, the others a little).",
+        "PHASE:PERCENT"};
     QCommandLineOption WrongGroup{"wrong-group",
                                   "The windings are connected as GROUP (e.g. Dyn5), whatever the nameplate "
                                   "says: the ratio test reports GROUP's angles, the ratios stay.",
@@ -106,12 +107,11 @@ struct TOptionSet
 
     void AddTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({Bind,     Port,        Device,         Quiet,       Timestamps, Silent,
-                           Name,     VersionText, SetupError,  BadLength,      BadContent,  Late,       Stale,
-                           Drop,     StopNak,     LoseAfterPolls, StopDelay,   Overload,   VoltageFault,
-                           SelfStop, Transformer, PrintTruth,     CheckExport, Seed,       Taps,
-                           Nominal,  Rows,        ReversedPhases, ShortedTurn, WrongGroup, ContactFault,
-                           Imbalance, WindingTemperature});
+        parser.addOptions({Bind,        Port,           Device,    Quiet,      Timestamps,   Silent,  Name,
+                           VersionText, SetupError,     BadLength, BadContent, Late,         Stale,   Drop,
+                           StopNak,     LoseAfterPolls, StopDelay, Overload,   VoltageFault, SelfStop});
+        parser.addOptions({Transformer, PrintTruth, CheckExport, Seed, Taps, Nominal, Rows, ReversedPhases});
+        parser.addOptions({ShortedTurn, WrongGroup, ContactFault, Imbalance, WindingTemperature});
     }
 };
 
@@ -270,8 +270,9 @@ QString ReadTransformerFaults(const QCommandLineParser& parser, const TOptionSet
 QString ReadModel(const QCommandLineParser& parser, const TOptionSet& o, std::optional<TModelOptions>& model)
 {
     const QList<const QCommandLineOption*> modelOnly{
-        &o.PrintTruth,     &o.CheckExport, &o.Seed,       &o.Taps,      &o.Nominal,           &o.Rows,
-        &o.ReversedPhases, &o.ShortedTurn, &o.WrongGroup, &o.Imbalance, &o.WindingTemperature, &o.ContactFault};
+        &o.PrintTruth, &o.CheckExport,  &o.Seed,           &o.Taps,
+        &o.Nominal,    &o.Rows,         &o.ReversedPhases, &o.ShortedTurn,
+        &o.WrongGroup, &o.ContactFault, &o.Imbalance,      &o.WindingTemperature};
     if (!parser.isSet(o.Transformer)) {
         for (const QCommandLineOption* option : modelOnly)
             if (parser.isSet(*option))

@@ -55,8 +55,8 @@ struct TTransformerFaults
     std::optional<TPhaseFault> ShortedTurn; // this share of the phase's high-voltage turns shorted
     std::optional<TVectorGroup> WiredGroup; // wired as this group, whatever the nameplate says
     std::optional<TContactFault> Contact;
-    std::optional<TPhaseFault> Imbalance;          // the phase's windings' resistance up by this much
-    std::optional<double> WindingTemperature;     // °C; empty: the nameplate's reference temperature
+    std::optional<TPhaseFault> Imbalance;     // the phase's windings' resistance up by this much
+    std::optional<double> WindingTemperature; // °C; empty: the nameplate's reference temperature
 };
 
 class TTransformer
