@@ -87,7 +87,7 @@ TTransformer::TTransformer(const TNameplate& nameplate, const TTransformerFaults
     if (faults.ShortedTurn) {
         // Fewer high-voltage turns on the limb: more low-voltage volts for each high-voltage one.
         std::array<double, 3> scale{1, 1, 1};
-        scale[faults.ShortedTurn->Phase] = 1 / (1 - faults.ShortedTurn->Percent / 100);
+        scale[std::clamp(faults.ShortedTurn->Phase, 0, 2)] = 1 / (1 - faults.ShortedTurn->Percent / 100);
         const auto factors = PairFactors(Group(), scale);
         for (int pair = 0; pair < 3; ++pair) {
             FLowPairScale[pair] = std::abs(factors[pair]);
@@ -179,6 +179,8 @@ double TTransformer::LoadLoss() const
     const double reference = ReferenceI2RLoss();
     const double high = I2RLoss(true);
     const double low = I2RLoss(false);
+    if (!(reference > 0))
+        return total;
     // Each winding's part warms with its own material.
     const double warm = reference * ((high * WarmFactor(true) + low * WarmFactor(false)) / (high + low));
     // Written as changes, so that the reference temperature gives the nameplate's figure to the bit.
