@@ -342,6 +342,38 @@ private slots:
         QCOMPARE(check.Checked, 3 + 1 + 2 + 10 * 3 * 2);
     }
 
+    // A faulty transformer measured in every test: M712 shows what the faults do, and the export check
+    // told of them finds every value right; told of none, it finds just the faults' values wrong.
+    void checkExportOfFaultyTransformer()
+    {
+        sim::TModelOptions options = Model("630-dyn11");
+        QString error;
+        options.TransformerFaults.ShortedTurn = sim::TPhaseFault{0, 5};
+        options.TransformerFaults.WiredGroup = sim::ParseVectorGroup("Dyn5", error);
+        options.TransformerFaults.WindingTemperature = 120; // 7 % more load loss
+        m712::TResults results = MeasuredResults(options, {});
+        m712::TTextTable table = m712::MakeTextTable(m712::RatioRows);
+        m712::FillRatioTable(results.RatioData[0], table);
+        QVERIFY2(Near(Number(table[0][5]), 27.8125 * (1 - 0.02575), 0.001), qPrintable(table[0][5]));
+        QVERIFY2(Near(Number(table[1][5]), 27.8125, 0.001), qPrintable(table[1][5]));
+        QCOMPARE(table[2][6], "5");
+        shell::SetSystemDecimalSeparator(',');
+        m712::PrepareExport(results);
+        const QByteArray csv = m712::ReportBytes(m712::ReportLines(results));
+        const sim::TExportCheck told =
+            sim::CheckExport(sim::TTransformer(options.Nameplate, options.TransformerFaults), csv);
+        QVERIFY2(told.Passed(), qPrintable(told.Lines.join('\n')));
+        QStringList expected{"short-circuit-total"};
+        for (const char* what : {"ratio %1 AB|ratio %1 CA", "group %1 AB|group %1 BC|group %1 CA"})
+            for (int tap = 1; tap <= 10; ++tap)
+                expected << QString::fromLatin1(what).arg(tap).split('|');
+        QStringList found;
+        for (const QString& line : sim::CheckExport(sim::TTransformer(options.Nameplate), csv).Lines)
+            if (line.startsWith("WRONG "))
+                found << line.section(' ', 1, -3);
+        QCOMPARE(found, expected);
+    }
+
     // M712R's real export, one cell at a time: within 0.5 % or one unit of the last digit shown,
     // ">2k" above 1999, and nothing at all where the winding has no terminal for the connection.
     void checkResistanceExport_data()
@@ -442,6 +474,13 @@ private slots:
                                                    << "off the principal tap";
         QTest::newRow("no-load loss above its apparent power")
             << QString(good).replace("no_load_loss_kw = 1.5", "no_load_loss_kw = 12") << "no_load_loss_kw";
+        QTest::newRow("aluminium windings at 20 degrees")
+            << good + "high_material = aluminium\nlow_material = Copper\nreference_temperature = 20\n"
+            << "";
+        QTest::newRow("windings of brass") << good + "low_material = brass\n"
+                                           << "line 11: low_material: expected copper or aluminium";
+        QTest::newRow("reference temperature past boiling") << good + "reference_temperature = 300\n"
+                                                            << "line 11: reference_temperature";
         QTest::newRow("load loss above its apparent power")
             << QString(good).replace("load_loss_kw = 11", "load_loss_kw = 60")
             << "load_loss_kw must be below";

@@ -392,6 +392,31 @@ private slots:
         QTest::newRow("negative seed") << t + QStringList{"--seed", "-1"} << "Bad value for --seed";
         QTest::newRow("check without a file")
             << t + QStringList{"--check-export", ""} << "Bad value for --check-export";
+        QTest::newRow("fault without a transformer")
+            << QStringList{"--imbalance", "A:5"} << "--imbalance needs --transformer";
+        QTest::newRow("shorted turn on phase D") << t + QStringList{"--shorted-turn", "D:5"}
+                                                 << "Bad value for --shorted-turn: expected PHASE:PERCENT";
+        QTest::newRow("shorted turn of no turns")
+            << t + QStringList{"--shorted-turn", "A:0"} << "PERCENT above 0 and at most 50";
+        QTest::newRow("shorted turn of most turns")
+            << t + QStringList{"--shorted-turn", "A:60"} << "PERCENT above 0 and at most 50";
+        QTest::newRow("shorted turn without a phase")
+            << t + QStringList{"--shorted-turn", "5"} << "Bad value for --shorted-turn";
+        QTest::newRow("group of no transformer")
+            << t + QStringList{"--wrong-group", "Yd0"}
+            << "Bad value for --wrong-group: Yd0: these windings give only";
+        QTest::newRow("contact at tap 11") << t + QStringList{"--contact-fault", "11:100"}
+                                           << "Bad value for --contact-fault: expected TAP:MILLIOHM";
+        QTest::newRow("contact lowering the resistance")
+            << t + QStringList{"--contact-fault", "2:-5"} << "MILLIOHM above 0";
+        QTest::newRow("imbalance of nan")
+            << t + QStringList{"--imbalance", "B:nan"} << "Bad value for --imbalance";
+        QTest::newRow("imbalance of two colons")
+            << t + QStringList{"--imbalance", "B:5:5"} << "Bad value for --imbalance";
+        QTest::newRow("boiling windings") << t + QStringList{"--winding-temperature", "300"}
+                                          << "Bad value for --winding-temperature: expected degrees C";
+        QTest::newRow("temperature in words")
+            << t + QStringList{"--winding-temperature", "warm"} << "Bad value for --winding-temperature";
     }
 
     void badArgumentsAreRefused()

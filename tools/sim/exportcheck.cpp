@@ -136,11 +136,11 @@ void CheckTaps(TChecker& c, const TRows& rows, const QString& title, bool group)
             const QString where = QStringLiteral("%1 %2").arg(tap).arg(Channels[pair]);
             if (field.isEmpty())
                 continue;
+            const QString clock = QString::number(c.T.Group().Clock);
             if (group)
-                c.Add(field == QString::number(c.T.Nameplate().Group.Clock), "group " + where, field,
-                      QString::number(c.T.Nameplate().Group.Clock));
+                c.Add(field == clock, "group " + where, field, clock);
             else
-                c.Near("ratio " + where, field, c.T.LineRatio(tap), RatioTolerance);
+                c.Near("ratio " + where, field, c.T.PairRatio(tap, pair), RatioTolerance);
         }
     }
 }
@@ -186,7 +186,7 @@ void CheckNominal(TChecker& c, const TRows& rows, bool shortCircuit)
     }
     const TNameplate& n = c.T.Nameplate();
     const double rated = shortCircuit ? c.T.HighRatedVolts() * n.ImpedancePercent / 100 : c.T.LowRatedVolts();
-    const double loss = (shortCircuit ? n.LoadLossKw : n.NoLoadLossKw) * 1000 * std::pow(mean / rated, 2);
+    const double loss = (shortCircuit ? c.T.LoadLoss() : n.NoLoadLossKw * 1000) * std::pow(mean / rated, 2);
     c.Near(shortCircuit ? "short-circuit-total" : "no-load-total", total->value(1), loss, LossTolerance);
 }
 

@@ -48,12 +48,15 @@ int main(int argc, char* argv[])
     case sim::TParseResult::Run:
         break;
     }
-    if (options.PrintTruth) {
-        std::fputs(qPrintable(sim::TruthText(sim::TTransformer(options.Model->Nameplate))), stdout);
-        return 0;
+    if (options.Model) {
+        const sim::TTransformer transformer(options.Model->Nameplate, options.Model->TransformerFaults);
+        if (options.PrintTruth) {
+            std::fputs(qPrintable(sim::TruthText(transformer, options.Model->ReversedPhases)), stdout);
+            return 0;
+        }
+        if (!options.CheckExportFile.isEmpty())
+            return CheckExportFile(options.CheckExportFile, transformer);
     }
-    if (!options.CheckExportFile.isEmpty())
-        return CheckExportFile(options.CheckExportFile, sim::TTransformer(options.Model->Nameplate));
     auto device = sim::CreateDevice(options);
     if (!device)
         return Fail(QStringLiteral("unknown device \"%1\" (known: test-set, meter)").arg(options.Device), 2);

@@ -55,7 +55,7 @@ TWinding MeterWinding(const TTransformer& transformer, int row, int channel)
 }
 
 TTransformerLoad::TTransformerLoad(const TModelOptions& options)
-    : FOptions(options), FTransformer(options.Nameplate), FNoise(options.Seed)
+    : FOptions(options), FTransformer(options.Nameplate, options.TransformerFaults), FNoise(options.Seed)
 {
 }
 

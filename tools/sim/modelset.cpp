@@ -111,7 +111,7 @@ double ShuntOhms(std::uint8_t scheme)
 }
 
 TTransformerReadings::TTransformerReadings(const TModelOptions& options)
-    : FOptions(options), FTransformer(options.Nameplate), FNoise(options.Seed),
+    : FOptions(options), FTransformer(options.Nameplate, options.TransformerFaults), FNoise(options.Seed),
       FTap(options.Taps.value(0, 1)), FNominalTest(options.NominalTests.value(0, TNominalTest::NoLoad))
 {
 }
@@ -224,12 +224,14 @@ void TTransformerReadings::Ratio(TBlock& block, double fraction)
     const double high = SourceFullVolts * fraction;
     if (high < MinReadingVolts)
         return;
-    const double ratio = FTransformer.LineRatio(FTap);
     // The supply's phase order decides which way the low-voltage side seems to turn.
-    const int angle = FOptions.ReversedPhases ? (360 - FTransformer.Angle()) % 360 : FTransformer.Angle();
+    const bool mirrored = FOptions.ReversedPhases;
+    const int angle = mirrored ? (360 - FTransformer.Angle()) % 360 : FTransformer.Angle();
     std::uint32_t missing = 0;
     TTriple highLine{}, lowLine{};
     for (int p = 0; p < 3; ++p) {
+        const double ratio = FTransformer.PairRatio(FTap, p);
+        const double shift = mirrored ? -FTransformer.PairAngleShift(p) : FTransformer.PairAngleShift(p);
         const double line = high * SupplyLineSpread[p];
         highLine[p] = FNoise.Around(line, RatioVoltageAccuracy);
         lowLine[p] = FNoise.Around(line / ratio, RatioVoltageAccuracy);
@@ -238,7 +240,7 @@ void TTransformerReadings::Ratio(TBlock& block, double fraction)
         block.Groups[2][p] = float(lowLine[p]);
         block.Groups[3][p] = float(FNoise.Around(line / Sqrt3, VoltageAccuracy));
         block.Groups[4][p] = float(highLine[p]);
-        block.Angles[p] = std::uint16_t((angle + 360 + std::lround(FNoise.Jitter(AngleNoise))) % 360);
+        block.Angles[p] = std::uint16_t((angle + 360 + std::lround(FNoise.Jitter(AngleNoise) + shift)) % 360);
         if (lowLine[p] < MinPairVolts)
             missing |= (1u << (14 + p)) | (1u << (17 + p));
     }

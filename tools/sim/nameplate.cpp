@@ -112,6 +112,19 @@ Resistance(std::optional<double> TNameplate::*field)
     };
 }
 
+std::function<bool(TNameplate&, const QString&, QString&)> Material(TMaterial TNameplate::*field)
+{
+    return [=](TNameplate& n, const QString& text, QString& error) {
+        const QString name = text.toLower();
+        if (name != QLatin1String("copper") && name != QLatin1String("aluminium")) {
+            error = QStringLiteral("expected copper or aluminium");
+            return false;
+        }
+        n.*field = name == QLatin1String("copper") ? TMaterial::Copper : TMaterial::Aluminium;
+        return true;
+    };
+}
+
 const std::vector<TKey>& Keys()
 {
     static const std::vector<TKey> keys{
@@ -142,14 +155,22 @@ const std::vector<TKey>& Keys()
          Number(&TNameplate::NoLoadCurrentPercent, 0, 100)},
         {"impedance_percent", "short-circuit impedance, %", true,
          Number(&TNameplate::ImpedancePercent, 0, 100)},
-        {"load_loss_kw", "load loss at rated current, kW", true, Number(&TNameplate::LoadLossKw, 0, 1e5)},
+        {"load_loss_kw", "load loss at rated current and the reference temperature, kW", true,
+         Number(&TNameplate::LoadLossKw, 0, 1e5)},
         {"high_resistance_ohm",
-         "resistance of one high-voltage phase winding at the principal tap, ohms (default: from the load "
-         "loss)",
+         "resistance of one high-voltage phase winding at the principal tap and the reference "
+         "temperature, ohms (default: from the load loss)",
          false, Resistance(&TNameplate::HighResistance)},
         {"low_resistance_ohm",
-         "resistance of one low-voltage phase winding, ohms (default: from the load loss)", false,
-         Resistance(&TNameplate::LowResistance)},
+         "resistance of one low-voltage phase winding at the reference temperature, ohms (default: "
+         "from the load loss)",
+         false, Resistance(&TNameplate::LowResistance)},
+        {"high_material", "high-voltage winding: copper (default) or aluminium", false,
+         Material(&TNameplate::HighMaterial)},
+        {"low_material", "low-voltage winding: copper (default) or aluminium", false,
+         Material(&TNameplate::LowMaterial)},
+        {"reference_temperature", "temperature of the load loss and the resistances, degrees C (default 75)",
+         false, Number(&TNameplate::ReferenceTemperature, -50, 200)},
     };
     return keys;
 }
@@ -201,6 +222,11 @@ QString VectorGroupText(const TVectorGroup& group)
 int PairAngle(int clock)
 {
     return (360 - 30 * clock) % 360;
+}
+
+double TemperatureConstant(TMaterial material)
+{
+    return material == TMaterial::Copper ? 235 : 225;
 }
 
 double TapPercent(const TNameplate& nameplate, int tap)

@@ -35,6 +35,12 @@ QString VectorGroupText(const TVectorGroup& group);
 // The angle of each phase pair that the test set reports for a clock number.
 int PairAngle(int clock);
 
+enum class TMaterial { Copper, Aluminium };
+
+// The temperature at which the material's resistance would fall to nothing, below 0 °C: R grows as
+// (constant + t).
+double TemperatureConstant(TMaterial material);
+
 struct TNameplate
 {
     QString Name;
@@ -47,11 +53,14 @@ struct TNameplate
     double NoLoadLossKw = 0; // at rated voltage
     double NoLoadCurrentPercent = 0;
     double ImpedancePercent = 0;
-    double LoadLossKw = 0; // at rated current
-    // Per phase winding at the principal tap and the measuring temperature; derived from the load loss
+    double LoadLossKw = 0; // at rated current and the reference temperature
+    // Per phase winding at the principal tap and the reference temperature; derived from the load loss
     // when the nameplate leaves them out.
     std::optional<double> HighResistance;
     std::optional<double> LowResistance;
+    TMaterial HighMaterial = TMaterial::Copper;
+    TMaterial LowMaterial = TMaterial::Copper;
+    double ReferenceTemperature = 75; // °C
 };
 
 // The deviation of a tap (1..TapCount) from the principal tap, percent.

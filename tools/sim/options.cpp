@@ -52,8 +52,9 @@ struct TOptionSet
         "instruments read a steady picture of fixed numbers.",
         "name|file"};
     QCommandLineOption PrintTruth{"print-truth",
-                                  "Print the transformer's true values (ratio per tap, clock number, "
-                                  "resistance per grid cell, losses) and exit."};
+                                  "Print the transformer's true values (ratio per tap and pair, clock "
+                                  "number, resistance per grid cell, losses) and the verdicts the programs "
+                                  "should reach (below), and exit."};
     QCommandLineOption CheckExport{"check-export",
                                    "Compare an export of M712 or M712R with the transformer's true values "
                                    "(ratio 0.1 %, clock number exact, resistance 0.5 %, losses 1 %, or one "
@@ -77,14 +78,40 @@ struct TOptionSet
     QCommandLineOption ReversedPhases{"reversed-phases",
                                       "The supply's phases run A-C-B: no A-B-C phase order bit, and the "
                                       "ratio test sees the group mirrored."};
+    QCommandLineOption ShortedTurn{
+        "shorted-turn",
+        "PERCENT of the high-voltage turns of phase PHASE (A, B or C) are shorted: "
+        "that limb's turns ratio is PERCENT lower (above 0, at most 50), which the "
+        "ratio of the pairs fed from the limb shows (Dyn11, Yyn0: two pairs; a "
+        "delta or zigzag low-voltage side: mostly one pair, the others a little).",
+        "PHASE:PERCENT"};
+    QCommandLineOption WrongGroup{"wrong-group",
+                                  "The windings are connected as GROUP (e.g. Dyn5), whatever the nameplate "
+                                  "says: the ratio test reports GROUP's angles, the ratios stay.",
+                                  "GROUP"};
+    QCommandLineOption ContactFault{"contact-fault",
+                                    "A bad tap-changer contact at tap TAP (1..10): every high-voltage "
+                                    "resistance the meter reads at that tap is MILLIOHM higher (above 0, at "
+                                    "most 1000000).",
+                                    "TAP:MILLIOHM"};
+    QCommandLineOption Imbalance{"imbalance",
+                                 "The resistance of phase PHASE's windings (both sides, every row) is "
+                                 "PERCENT higher (above 0, at most 100).",
+                                 "PHASE:PERCENT"};
+    QCommandLineOption WindingTemperature{
+        "winding-temperature",
+        "The windings are at C degrees (-50..200) during the tests: the meter's resistances and the I2R part "
+        "of the load loss are those at C, the eddy and stray losses scale inversely (default: the "
+        "nameplate's reference temperature, 75 unless it says otherwise).",
+        "C"};
 
     void AddTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({Bind,     Port,        Device,         Quiet,       Timestamps, Silent,
-                           Name,     VersionText, SetupError,  BadLength,      BadContent,  Late,       Stale,
-                           Drop,     StopNak,     LoseAfterPolls, StopDelay,   Overload,   VoltageFault,
-                           SelfStop, Transformer, PrintTruth,     CheckExport, Seed,       Taps,
-                           Nominal,  Rows,        ReversedPhases});
+        parser.addOptions({Bind,        Port,           Device,    Quiet,      Timestamps,   Silent,  Name,
+                           VersionText, SetupError,     BadLength, BadContent, Late,         Stale,   Drop,
+                           StopNak,     LoseAfterPolls, StopDelay, Overload,   VoltageFault, SelfStop});
+        parser.addOptions({Transformer, PrintTruth, CheckExport, Seed, Taps, Nominal, Rows, ReversedPhases});
+        parser.addOptions({ShortedTurn, WrongGroup, ContactFault, Imbalance, WindingTemperature});
     }
 };
 
@@ -182,11 +209,70 @@ bool ReadNominalTests(const QString& text, QList<TNominalTest>& tests)
     return true;
 }
 
+bool ReadNumber(const QString& text, double minimum, double maximum, double& value)
+{
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value) && value >= minimum && value <= maximum;
+}
+
+// "PHASE:PERCENT" with the phase A, B or C and the percentage above 0 and at most the maximum.
+bool ReadPhaseFault(const QString& text, double maximum, std::optional<TPhaseFault>& fault)
+{
+    const QString phase = text.section(':', 0, 0).trimmed().toUpper();
+    double percent = 0;
+    if (text.count(':') != 1 || phase.size() != 1 || !QStringLiteral("ABC").contains(phase) ||
+        !ReadNumber(text.section(':', 1), 0, maximum, percent) || percent == 0)
+        return false;
+    fault = TPhaseFault{int(phase[0].unicode() - 'A'), percent};
+    return true;
+}
+
+bool ReadContactFault(const QString& text, std::optional<TContactFault>& fault)
+{
+    int tap = 0;
+    double milliohms = 0;
+    if (text.count(':') != 1 || !ReadCount(text.section(':', 0, 0).trimmed(), TapCount, tap) || tap < 1 ||
+        !ReadNumber(text.section(':', 1), 0, 1e6, milliohms) || milliohms == 0)
+        return false;
+    fault = TContactFault{tap, milliohms};
+    return true;
+}
+
+// Fills what is wrong with the transformer; returns what is wrong with the switches, or an empty text.
+QString ReadTransformerFaults(const QCommandLineParser& parser, const TOptionSet& o, TTransformerFaults& f)
+{
+    const auto bad = [](const QCommandLineOption& option, const QString& expected) {
+        return QStringLiteral("Bad value for --%1: expected %2").arg(option.names().first(), expected);
+    };
+    if (parser.isSet(o.ShortedTurn) && !ReadPhaseFault(parser.value(o.ShortedTurn), 50, f.ShortedTurn))
+        return bad(o.ShortedTurn, "PHASE:PERCENT, PHASE A, B or C, PERCENT above 0 and at most 50");
+    if (parser.isSet(o.WrongGroup)) {
+        QString why;
+        f.WiredGroup = ParseVectorGroup(parser.value(o.WrongGroup), why);
+        if (!f.WiredGroup)
+            return QStringLiteral("Bad value for --%1: %2").arg(o.WrongGroup.names().first(), why);
+    }
+    if (parser.isSet(o.ContactFault) && !ReadContactFault(parser.value(o.ContactFault), f.Contact))
+        return bad(o.ContactFault, "TAP:MILLIOHM, TAP 1..10, MILLIOHM above 0 and at most 1000000");
+    if (parser.isSet(o.Imbalance) && !ReadPhaseFault(parser.value(o.Imbalance), 100, f.Imbalance))
+        return bad(o.Imbalance, "PHASE:PERCENT, PHASE A, B or C, PERCENT above 0 and at most 100");
+    if (parser.isSet(o.WindingTemperature)) {
+        double celsius = 0;
+        if (!ReadNumber(parser.value(o.WindingTemperature), -50, 200, celsius))
+            return bad(o.WindingTemperature, "degrees C from -50 to 200");
+        f.WindingTemperature = celsius;
+    }
+    return {};
+}
+
 // Fills the physical model; returns what is wrong, or an empty text.
 QString ReadModel(const QCommandLineParser& parser, const TOptionSet& o, std::optional<TModelOptions>& model)
 {
-    const QList<const QCommandLineOption*> modelOnly{&o.PrintTruth, &o.CheckExport, &o.Seed,          &o.Taps,
-                                                     &o.Nominal,    &o.Rows,        &o.ReversedPhases};
+    const QList<const QCommandLineOption*> modelOnly{
+        &o.PrintTruth, &o.CheckExport,  &o.Seed,           &o.Taps,
+        &o.Nominal,    &o.Rows,         &o.ReversedPhases, &o.ShortedTurn,
+        &o.WrongGroup, &o.ContactFault, &o.Imbalance,      &o.WindingTemperature};
     if (!parser.isSet(o.Transformer)) {
         for (const QCommandLineOption* option : modelOnly)
             if (parser.isSet(*option))
@@ -217,9 +303,27 @@ QString ReadModel(const QCommandLineParser& parser, const TOptionSet& o, std::op
     if (parser.isSet(o.Rows) && !ReadNumbers(parser.value(o.Rows), 0, TapCount, m.Rows))
         return bad(o.Rows);
     m.ReversedPhases = parser.isSet(o.ReversedPhases);
+    const QString faults = ReadTransformerFaults(parser, o, m.TransformerFaults);
+    if (!faults.isEmpty())
+        return faults;
     model = m;
     return {};
 }
+
+const QString TruthVerdictsHelp = QStringLiteral(
+    "--print-truth ends with one line per item the programs judge, the verdict last:\n"
+    "  judge ratio <tap> <AB|BC|CA> <v>       within 0.5 % of the nameplate's ratio at the tap\n"
+    "  judge group <tap> <v>                  the clock number the angles show is the nameplate's\n"
+    "  judge no-load-loss <v>                 at most 15 % above the nameplate's\n"
+    "  judge no-load-current <v>              at most 30 % above the nameplate's\n"
+    "  judge load-loss <v>                    at rated current and the reference temperature, at most "
+    "15 % above\n"
+    "  judge impedance <v>                    at rated current, within 10 % of the nameplate's\n"
+    "  judge imbalance <row> <pairs|phases> <v>  (max - min) / mean of the row's three at most 2 %\n"
+    "  judge trend <tap> <v>                  taps 2..10: every resistance stepped from the previous tap "
+    "the way the turns did\n"
+    "<v> is pass, fail or marginal (so near the limit that the instruments' noise decides). An item "
+    "without a line is not judged.\n");
 
 QString HelpText(const QCommandLineParser& parser)
 {
@@ -228,7 +332,8 @@ QString HelpText(const QCommandLineParser& parser)
            "read as a point):\n" +
            NameplateKeysHelp() +
            "Neither instrument is told the tap or the winding it measures: each new run (the first "
-           "start after a configure) takes the next entry of --taps, --nominal or --rows.\n";
+           "start after a configure) takes the next entry of --taps, --nominal or --rows.\n" +
+           TruthVerdictsHelp;
 }
 
 } // namespace

@@ -46,6 +46,7 @@ struct TModelOptions
     // the next row.
     QList<int> Rows;
     bool ReversedPhases = false; // the supply runs A-C-B
+    TTransformerFaults TransformerFaults;
 };
 
 struct TSimOptions

@@ -1,5 +1,7 @@
 #include "transformer.h"
 
+#include "wiring.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,8 +12,8 @@ namespace {
 
 constexpr double Sqrt3 = std::numbers::sqrt3;
 
-// Most of the load loss is the windings' DC loss, shared about evenly by the two windings; the load
-// loss is stated at 75 degrees C and the windings are measured cold, at 20 (copper: 235 + t).
+// Without resistances on the nameplate, the windings' I2R loss is about three quarters of the load loss
+// (0.9 x 255 / 310), shared about evenly by the two windings.
 constexpr double DcShareOfLoadLoss = 0.9;
 constexpr double ColdFactor = (235.0 + 20) / (235.0 + 75);
 
@@ -60,14 +62,38 @@ double DefaultPhaseResistance(const TNameplate& n, bool high, double ratedLineCu
     return dcLoss / (3 * Square(phaseCurrent)) * ColdFactor;
 }
 
+// What the meter finds between the lines of a pair (0 AB, 1 BC, 2 CA) of a winding whose phase windings
+// have the resistances r.
+double PairResistance(const TTriple& r, TWindingKind kind, int pair)
+{
+    const int p = pair;
+    const int q = (pair + 1) % 3;
+    if (kind != TWindingKind::Delta)
+        return r[p] + r[q];
+    // The winding between the two terminals, in parallel with the other two in series.
+    const double others = r[q] + r[(pair + 2) % 3];
+    return r[p] * others / (r[p] + others);
+}
+
 } // namespace
 
-TTransformer::TTransformer(const TNameplate& nameplate) : FNameplate(nameplate)
+TTransformer::TTransformer(const TNameplate& nameplate, const TTransformerFaults& faults)
+    : FNameplate(nameplate), FFaults(faults)
 {
     FHighPhaseResistance =
         nameplate.HighResistance.value_or(DefaultPhaseResistance(nameplate, true, RatedLineCurrent(true)));
     FLowPhaseResistance =
         nameplate.LowResistance.value_or(DefaultPhaseResistance(nameplate, false, RatedLineCurrent(false)));
+    if (faults.ShortedTurn) {
+        // Fewer high-voltage turns on the limb: more low-voltage volts for each high-voltage one.
+        std::array<double, 3> scale{1, 1, 1};
+        scale[std::clamp(faults.ShortedTurn->Phase, 0, 2)] = 1 / (1 - faults.ShortedTurn->Percent / 100);
+        const auto factors = PairFactors(Group(), scale);
+        for (int pair = 0; pair < 3; ++pair) {
+            FLowPairScale[pair] = std::abs(factors[pair]);
+            FPairAngleShift[pair] = std::arg(factors[pair]) * 180 / std::numbers::pi;
+        }
+    }
 }
 
 double TTransformer::RatedLineCurrent(bool high) const
@@ -80,7 +106,17 @@ double TTransformer::LineRatio(int tap) const
     return FNameplate.HighKv * (1 + TapPercent(FNameplate, tap) / 100) / FNameplate.LowKv;
 }
 
-TTriple TTransformer::PhaseResistance(int tap) const
+double TTransformer::PairRatio(int tap, int pair) const
+{
+    return LineRatio(tap) / FLowPairScale[std::clamp(pair, 0, 2)];
+}
+
+double TTransformer::PairAngleShift(int pair) const
+{
+    return FPairAngleShift[std::clamp(pair, 0, 2)];
+}
+
+TTriple TTransformer::ReferencePhaseResistance(int tap) const
 {
     TTriple r{};
     // The tapped turns are part of the winding: more turns, more copper.
@@ -88,6 +124,67 @@ TTriple TTransformer::PhaseResistance(int tap) const
     for (int p = 0; p < 3; ++p)
         r[p] = tap == 0 ? FLowPhaseResistance * LowSpread[p] : FHighPhaseResistance * turns * HighSpread[p];
     return r;
+}
+
+TTriple TTransformer::PhaseResistance(int tap) const
+{
+    TTriple r = ReferencePhaseResistance(tap);
+    const double warm = WarmFactor(tap > 0);
+    for (int p = 0; p < 3; ++p) {
+        const bool imbalanced = FFaults.Imbalance && FFaults.Imbalance->Phase == p;
+        r[p] *= warm * (imbalanced ? 1 + FFaults.Imbalance->Percent / 100 : 1);
+    }
+    return r;
+}
+
+double TTransformer::WindingTemperature() const
+{
+    return FFaults.WindingTemperature.value_or(FNameplate.ReferenceTemperature);
+}
+
+double TTransformer::WarmFactor(bool high) const
+{
+    const double c = TemperatureConstant(high ? FNameplate.HighMaterial : FNameplate.LowMaterial);
+    return (c + WindingTemperature()) / (c + FNameplate.ReferenceTemperature);
+}
+
+int TTransformer::LoadTestTap() const
+{
+    int nearest = 1;
+    for (int tap = 2; tap <= TapCount; ++tap)
+        if (std::abs(TapPercent(FNameplate, tap)) < std::abs(TapPercent(FNameplate, nearest)))
+            nearest = tap;
+    return nearest;
+}
+
+double TTransformer::I2RLoss(bool high) const
+{
+    const TTriple r = ReferencePhaseResistance(high ? LoadTestTap() : 0);
+    const TWindingKind kind = high ? FNameplate.Group.High.Kind : FNameplate.Group.Low.Kind;
+    double mean = 0;
+    for (int pair = 0; pair < 3; ++pair)
+        mean += PairResistance(r, kind, pair) / 3;
+    return 1.5 * Square(RatedLineCurrent(high)) * mean;
+}
+
+double TTransformer::ReferenceI2RLoss() const
+{
+    // Resistances typed onto a nameplate may claim more than the whole load loss.
+    return std::min(I2RLoss(true) + I2RLoss(false), FNameplate.LoadLossKw * 1000);
+}
+
+double TTransformer::LoadLoss() const
+{
+    const double total = FNameplate.LoadLossKw * 1000;
+    const double reference = ReferenceI2RLoss();
+    const double high = I2RLoss(true);
+    const double low = I2RLoss(false);
+    if (!(reference > 0))
+        return total;
+    // Each winding's part warms with its own material.
+    const double warm = reference * ((high * WarmFactor(true) + low * WarmFactor(false)) / (high + low));
+    // Written as changes, so that the reference temperature gives the nameplate's figure to the bit.
+    return total + (warm - reference) + (total - reference) * (reference / warm - 1);
 }
 
 // Magnetising inductance of one phase winding, from the no-load current at rated voltage.
@@ -108,20 +205,19 @@ std::optional<TCellWinding> TTransformer::Cell(int row, int channel) const
         return std::nullopt;
     const bool high = row > 0;
     const TConnection& c = high ? FNameplate.Group.High : FNameplate.Group.Low;
+    if (channel >= 3 && (c.Kind == TWindingKind::Delta || !c.Neutral))
+        return std::nullopt;
     const TTriple r = PhaseResistance(row);
     const double l = PhaseInductance(high);
-    if (channel >= 3) {
-        if (c.Kind == TWindingKind::Delta || !c.Neutral)
-            return std::nullopt;
-        return TCellWinding{r[channel - 3], l};
-    }
-    const int p = channel;
-    const int q = (channel + 1) % 3;
-    if (c.Kind != TWindingKind::Delta)
-        return TCellWinding{r[p] + r[q], 2 * l};
-    // The winding between the two terminals, in parallel with the other two in series.
-    const double others = r[q] + r[(channel + 2) % 3];
-    return TCellWinding{r[p] * others / (r[p] + others), l * 2 / 3};
+    TCellWinding cell;
+    if (channel >= 3)
+        cell = {r[channel - 3], l};
+    else
+        cell = {PairResistance(r, c.Kind, channel), c.Kind == TWindingKind::Delta ? l * 2 / 3 : 2 * l};
+    // A bad contact is in series with whatever the meter's terminals reach through the tap changer.
+    if (high && FFaults.Contact && FFaults.Contact->Tap == row)
+        cell.Resistance += FFaults.Contact->Milliohms / 1000;
+    return cell;
 }
 
 double TTransformer::NoLoadLoss(double lowLineVolts) const
@@ -152,8 +248,7 @@ TThreePhaseReading TTransformer::NominalTest(TNominalTest test, double fraction)
         noLoad ? LowRatedVolts() * fraction : HighRatedVolts() * FNameplate.ImpedancePercent / 100 * fraction;
     const double current =
         noLoad ? NoLoadCurrent(LowRatedVolts() * fraction) : RatedLineCurrent(true) * fraction;
-    const double loss =
-        noLoad ? NoLoadLoss(LowRatedVolts() * fraction) : FNameplate.LoadLossKw * 1000 * Square(fraction);
+    const double loss = noLoad ? NoLoadLoss(LowRatedVolts() * fraction) : LoadLoss() * Square(fraction);
     const TTriple& currentShare = noLoad ? NoLoadCurrentShare : ShortCircuitCurrentShare;
     const TTriple& lossShare = noLoad ? NoLoadLossShare : ShortCircuitLossShare;
     TThreePhaseReading r;

@@ -1,5 +1,6 @@
 #include "truth.h"
 
+#include "judge.h"
 #include "modelset.h"
 
 #include <QStringList>
@@ -15,40 +16,56 @@ QString Number(double value)
     return QString::number(value, 'g', 9);
 }
 
-void AddNominal(QStringList& lines, const TTransformer& t, TNominalTest test, const char* name, double lossKw)
+void AddNominal(QStringList& lines, const TTransformer& t, TNominalTest test, const char* name, double lossW)
 {
     const TMeasuringTransformers m = MeasuringTransformers(t, test);
     lines << QStringLiteral("nominal %1 vt %2 ct %3 loss-w %4")
-                 .arg(QLatin1String(name), Number(m.Voltage), Number(m.Current), Number(lossKw * 1000));
+                 .arg(QLatin1String(name), Number(m.Voltage), Number(m.Current), Number(lossW));
 }
 
 } // namespace
 
-QString TruthText(const TTransformer& t)
+QString TruthText(const TTransformer& t, bool reversedPhases)
 {
     const TNameplate& n = t.Nameplate();
     QStringList lines{
         QStringLiteral("# m712-sim: the true values of transformer \"%1\"").arg(n.Name),
-        QStringLiteral("# ratio <tap> <high-voltage over low-voltage line voltage>; "
-                       "resistance <row> <channel> <ohms | none>, row 0 the low-voltage winding, "
-                       "1..10 the high-voltage winding at that tap"),
+        QStringLiteral("# group, clock, angle: as the windings are connected; ratio <tap> <declared "
+                       "high-voltage over low-voltage line voltage>; pair-ratio <tap> <AB|BC|CA> <what "
+                       "the pair shows>; resistance <row> <channel> <ohms | none>, row 0 the low-voltage "
+                       "winding, 1..10 the high-voltage winding at that tap, at the winding temperature; "
+                       "nominal short-circuit loss-w at the winding temperature"),
+        QStringLiteral("# judge ratio <tap> <AB|BC|CA> | group <tap> | no-load-loss | no-load-current | "
+                       "load-loss | impedance | imbalance <row> <pairs|phases> | trend <tap 2..10>, then "
+                       "pass, fail or marginal (near the limit: either verdict is right); an item without "
+                       "a line is not judged. Tolerances: ratio 0.5 %, no-load loss +15 %, no-load "
+                       "current +30 %, load loss at the reference temperature +15 %, impedance voltage "
+                       "10 %, imbalance 2 %; trend: each tap's resistances step the way its turns do"),
         "transformer " + n.Name,
         "power-kva " + Number(n.PowerKva),
         "high-kv " + Number(n.HighKv),
         "low-kv " + Number(n.LowKv),
-        "group " + VectorGroupText(n.Group),
-        "clock " + QString::number(n.Group.Clock),
+        "group " + VectorGroupText(t.Group()),
+        "clock " + QString::number(t.Group().Clock),
         "angle " + QString::number(t.Angle()),
+        "nameplate-group " + VectorGroupText(n.Group),
+        "reference-temperature " + Number(n.ReferenceTemperature),
+        "winding-temperature " + Number(t.WindingTemperature()),
     };
     for (int tap = 1; tap <= TapCount; ++tap)
         lines << QStringLiteral("ratio %1 %2").arg(tap).arg(Number(t.LineRatio(tap)));
+    for (int tap = 1; tap <= TapCount; ++tap)
+        for (int pair = 0; pair < 3; ++pair)
+            lines << QStringLiteral("pair-ratio %1 %2 %3")
+                         .arg(tap)
+                         .arg(ChannelNames[pair], Number(t.PairRatio(tap, pair)));
     lines << "no-load-loss-w " + Number(n.NoLoadLossKw * 1000)
           << "no-load-current-a " + Number(t.NoLoadCurrent(t.LowRatedVolts()))
           // What "Pобщ." of the low-voltage test shows with the source at full output.
           << QStringLiteral("low-voltage-loss-w %1 %2")
                  .arg(Number(SourceFullVolts), Number(t.NoLoadLoss(SourceFullVolts)));
-    AddNominal(lines, t, TNominalTest::NoLoad, "no-load", n.NoLoadLossKw);
-    AddNominal(lines, t, TNominalTest::ShortCircuit, "short-circuit", n.LoadLossKw);
+    AddNominal(lines, t, TNominalTest::NoLoad, "no-load", n.NoLoadLossKw * 1000);
+    AddNominal(lines, t, TNominalTest::ShortCircuit, "short-circuit", t.LoadLoss());
     for (int row = 0; row < MeterRows; ++row)
         for (int channel = 0; channel < ChannelNames.size(); ++channel) {
             const auto cell = t.Cell(row, channel);
@@ -57,6 +74,7 @@ QString TruthText(const TTransformer& t)
                          .arg(ChannelNames[channel],
                               cell ? Number(cell->Resistance) : QStringLiteral("none"));
         }
+    lines << ExpectedJudgements(t, reversedPhases);
     return lines.join('\n') + '\n';
 }
 
