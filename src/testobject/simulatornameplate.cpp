@@ -49,6 +49,19 @@ auto Number(std::optional<double> TNameplate::*member, double scale = 1)
     };
 }
 
+auto Material(std::optional<TMaterial> TNameplate::*member)
+{
+    return [member](TNameplate& n, const QString& text, QString& error) {
+        const QString name = text.toLower();
+        if (name != QLatin1String("copper") && name != QLatin1String("aluminium")) {
+            error = QStringLiteral("«%1» — ожидается copper или aluminium").arg(text);
+            return false;
+        }
+        n.*member = name == QLatin1String("copper") ? TMaterial::Copper : TMaterial::Aluminium;
+        return true;
+    };
+}
+
 const std::vector<TKey>& Keys()
 {
     static const std::vector<TKey> keys{
@@ -71,6 +84,9 @@ const std::vector<TKey>& Keys()
         // The product takes winding resistances from the meter's data file, not from the plate.
         {"high_resistance_ohm", false, Number(nullptr)},
         {"low_resistance_ohm", false, Number(nullptr)},
+        {"high_material", false, Material(&TNameplate::HighMaterial)},
+        {"low_material", false, Material(&TNameplate::LowMaterial)},
+        {"reference_temperature", false, Number(&TNameplate::ReferenceTemperature)},
     };
     return keys;
 }
@@ -139,6 +155,7 @@ std::optional<TNameplate> ReadSimulatorNameplate(const QByteArray& bytes, QStrin
     n.TapCount = MaxTapCount;
     n.Tap1OffsetPercent = SimulatorTap1Percent;
     n.TapStepPercent = SimulatorTapStepPercent;
+    n.HighMaterial = n.LowMaterial = TMaterial::Copper; // what the simulator assumes without the keys
     for (const TKey& key : Keys()) {
         const auto entry = entries->find(QLatin1String(key.Name));
         QString why;

@@ -212,6 +212,8 @@ private slots:
         QCOMPARE(n->TapStepPercent, 2.5);
         QVERIFY(!n->FrequencyHz); // the file does not say
         QCOMPARE(*DeclaredRatio(*n, 10), 22.1875);
+        QCOMPARE(n->HighMaterial, TMaterial::Copper);
+        QCOMPARE(n->ReferenceTemperature, 75.0);
     }
 
     void simulatorDefaultTaps()
@@ -221,6 +223,18 @@ private slots:
         QVERIFY2(n, qPrintable(error));
         QCOMPARE(*DeclaredRatio(*n, 1), 27.8125);
         QVERIFY(n->Description.isEmpty());
+        QCOMPARE(n->LowMaterial, TMaterial::Copper); // the simulator's own assumption
+    }
+
+    void simulatorMaterials()
+    {
+        QString error;
+        const auto n = ReadSimulatorNameplate(
+            SimulatorMinimal + "low_material = Aluminium\nreference_temperature = 115,5\n", error);
+        QVERIFY2(n, qPrintable(error));
+        QCOMPARE(n->LowMaterial, TMaterial::Aluminium);
+        QCOMPARE(n->HighMaterial, TMaterial::Copper);
+        QCOMPARE(n->ReferenceTemperature, 115.5);
     }
 
     void simulatorRefused_data()
@@ -246,6 +260,8 @@ private slots:
             << QStringLiteral("Номинальная мощность");
         QTest::newRow("infinite") << SimulatorMinimal + "high_resistance_ohm = inf\n"
                                   << QStringLiteral("не число");
+        QTest::newRow("unknown material") << SimulatorMinimal + "high_material = gold\n"
+                                          << QStringLiteral("Строка 9: high_material: «gold»");
     }
 
     void simulatorRefused()
