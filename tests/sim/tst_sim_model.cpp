@@ -7,6 +7,7 @@
 #include "m712/tables.h"
 #include "m712r/report.h"
 #include "modelmeter.h"
+#include "modelrun.h"
 #include "modelset.h"
 #include "shell/numberformat.h"
 
@@ -14,19 +15,12 @@
 
 #include <cmath>
 
-namespace {
+using testing::BlockAt;
+using testing::Decoded;
+using testing::MeasuredResults;
+using testing::Model;
 
-sim::TModelOptions Model(const QString& name)
-{
-    sim::TModelOptions options;
-    QString error;
-    const auto nameplate = sim::LoadNameplate(name, error);
-    if (nameplate)
-        options.Nameplate = *nameplate;
-    else
-        qWarning("%s", qPrintable(error));
-    return options;
-}
+namespace {
 
 // A 1000 kVA nameplate with round resistances; group and no-load current to choose.
 QString PlateText(const QString& group, double noLoadCurrentPercent = 1.0)
@@ -44,60 +38,6 @@ sim::TTransformer Plate(const QString& group, double noLoadCurrentPercent = 1.0)
     const auto nameplate = sim::ParseNameplate(PlateText(group, noLoadCurrentPercent), error);
     [&] { QVERIFY2(nameplate, qPrintable(error)); }();
     return sim::TTransformer(nameplate.value_or(sim::TNameplate{}));
-}
-
-// A block as the link hands it to the program.
-m712::TMeasurementBlock Decoded(const QByteArray& bytes)
-{
-    return m712::DecodeMeasurement(std::span<const std::uint8_t, m712::TMeasurementBlock::Size>(
-        reinterpret_cast<const std::uint8_t*>(bytes.constData()), m712::TMeasurementBlock::Size));
-}
-
-// Polls the source up to a target level and returns the block read there.
-QByteArray BlockAt(sim::TTransformerReadings& readings, const sim::TTestConfig& config, int target)
-{
-    readings.BeginRun(config);
-    int level = 0;
-    for (int poll = 0; poll < 60; ++poll)
-        level = readings.NextLevel(config, level, std::int16_t(target));
-    return readings.Block(config, level);
-}
-
-// M712's results after a run of each test on a transformer: the low-voltage test on all three
-// windings, both nominal-voltage tests with the right measuring transformers, every tap.
-struct TRunSpoils
-{
-    int TapReadAtNext = 0;             // this tap's run measures the next tap
-    bool ReversedPhases = false;       // the supply runs A-C-B
-    bool ShortCircuitVtForgot = false; // the voltage transformer's ratio left at 1
-};
-
-m712::TResults MeasuredResults(const sim::TModelOptions& base, const TRunSpoils& spoils)
-{
-    m712::TResults results;
-    sim::TModelOptions options = base;
-    options.ReversedPhases = spoils.ReversedPhases;
-    sim::TTransformerReadings lowVoltage(options);
-    for (int w = 0; w < 3; ++w)
-        m712::ComputeLowVoltage(results.LowVoltageData,
-                                Decoded(BlockAt(lowVoltage, {1, 0, std::uint8_t(w), 0}, 16384)), w, 0);
-    for (const auto test : {sim::TNominalTest::NoLoad, sim::TNominalTest::ShortCircuit}) {
-        options.NominalTests = {test};
-        sim::TTransformerReadings readings(options);
-        auto ratios = sim::MeasuringTransformers(sim::TTransformer(options.Nameplate), test);
-        const bool shortCircuit = test == sim::TNominalTest::ShortCircuit;
-        if (shortCircuit && spoils.ShortCircuitVtForgot)
-            ratios.Voltage = 1;
-        m712::ApplyRatios(shortCircuit ? results.ShortCircuitData : results.NoLoadData,
-                          Decoded(BlockAt(readings, {2, 0, 0, 0}, -1)), float(ratios.Voltage),
-                          float(ratios.Current));
-    }
-    for (int tap = 1; tap <= 10; ++tap) {
-        options.Taps = {tap == spoils.TapReadAtNext ? tap + 1 : tap};
-        sim::TTransformerReadings readings(options);
-        m712::CopyRatioBlock(results.RatioData[tap - 1], Decoded(BlockAt(readings, {3, 0, 0, 0}, 8192)));
-    }
-    return results;
 }
 
 double Number(const QString& text)
