@@ -268,11 +268,16 @@ bool PaintPages(QPdfWriter& writer, const TDocument& document, const TProtocol& 
     if (!painter.begin(&writer))
         return false;
     const QPointF origin(style.Mm(TPageStyle::LeftMm), style.Mm(TPageStyle::TopMm));
+    // A block taller than a page is cut at the page's end rather than drawn over the footer.
+    const QRectF body(origin, QSizeF(style.Mm(TPageStyle::BodyWidthMm), style.Mm(TPageStyle::BodyHeightMm)));
+    const QRectF bodyWithRules = body.adjusted(-style.Mm(1), -style.Mm(1), style.Mm(1), style.Mm(1));
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !writer.newPage())
             return false;
+        painter.setClipRect(bodyWithRules);
         for (const TPlacement& placement : pages[p])
             document.Paint(painter, placement.Block, origin + QPointF(0, placement.Top));
+        painter.setClipping(false);
         PaintFooter(painter, protocol, int(p) + 1, int(pages.size()), style);
     }
     return painter.end();

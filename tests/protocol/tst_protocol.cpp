@@ -178,6 +178,8 @@ private slots:
     void pageLayout_data();
     void pageLayout();
     void plotsFollowTheData();
+    void numberTexts_data();
+    void numberTexts();
     void unwritableOutput_data();
     void unwritableOutput();
     void savedFileReplacesTheOldOne();
@@ -389,6 +391,40 @@ void TestProtocol::plotsFollowTheData()
     QCOMPARE(resistance.Series[1].Name, QStringLiteral("BN"));
     QCOMPARE(resistance.Series[1].Values[3], std::optional<double>(3.1));
     QCOMPARE(ResistancePlot(fixture::Plate(), fixture::Grid()).Series[0].Name, QStringLiteral("AB"));
+}
+
+void TestProtocol::numberTexts_data()
+{
+    QTest::addColumn<std::optional<double>>("value");
+    QTest::addColumn<QString>("valueText");
+    QTest::addColumn<QString>("deviationText");
+    QTest::addColumn<QString>("plateText");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("none") << std::optional<double>() << QString() << QString() << QStringLiteral("—");
+    QTest::newRow("NaN") << std::optional<double>(nan) << QString() << QString() << QStringLiteral("—");
+    QTest::newRow("whole") << std::optional<double>(1050) << QStringLiteral("1050") << QStringLiteral("+1050.00 %")
+                           << QStringLiteral("1050");
+    QTest::newRow("ratio") << std::optional<double>(24.0625) << QStringLiteral("24.063") << QStringLiteral("+24.06 %")
+                           << QStringLiteral("24.0625");
+    QTest::newRow("small") << std::optional<double>(0.00046) << QStringLiteral("0.00046000")
+                           << QStringLiteral("0.00 %") << QStringLiteral("0.0005");
+    QTest::newRow("negative") << std::optional<double>(-0.505) << QStringLiteral("-0.50500")
+                              << QStringLiteral("-0.51 %") << QStringLiteral("-0.505");
+    QTest::newRow("rounds to no sign") << std::optional<double>(-0.004) << QStringLiteral("-0.0040000")
+                                       << QStringLiteral("0.00 %") << QStringLiteral("-0.004");
+    QTest::newRow("plate decimals") << std::optional<double>(11.25) << QStringLiteral("11.250")
+                                    << QStringLiteral("+11.25 %") << QStringLiteral("11.25");
+}
+
+void TestProtocol::numberTexts()
+{
+    QFETCH(std::optional<double>, value);
+    QFETCH(QString, valueText);
+    QFETCH(QString, deviationText);
+    QFETCH(QString, plateText);
+    QCOMPARE(ValueText(value), valueText);
+    QCOMPARE(DeviationText(value), deviationText);
+    QCOMPARE(PlateNumber(value), plateText);
 }
 
 void TestProtocol::unwritableOutput_data()
