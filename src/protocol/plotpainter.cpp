@@ -115,6 +115,30 @@ void DrawBand(QPainter& painter, const TMapping& map, double band, const TPageSt
         painter.drawLine(QPointF(map.Frame.left(), y), QPointF(map.Frame.right(), y));
 }
 
+// The axis' ticks: 1, 2 or 5 times a power of ten, about `count` of them over [low, high].
+struct TTicks
+{
+    double First = 0;
+    double Step = 1;
+    int Count = 0;
+    int Decimals = 0;
+};
+
+TTicks NiceTicks(double low, double high, int count)
+{
+    TTicks ticks;
+    const double raw = (high - low) / std::max(count, 1);
+    if (!(raw > 0) || !std::isfinite(raw))
+        return ticks;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double norm = raw / magnitude;
+    ticks.Step = (norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10) * magnitude;
+    ticks.First = std::ceil(low / ticks.Step) * ticks.Step;
+    ticks.Count = int(std::floor((high - ticks.First) / ticks.Step + 1e-9)) + 1;
+    ticks.Decimals = std::clamp(-int(std::floor(std::log10(ticks.Step) + 1e-9)), 0, shell::MaxDecimals);
+    return ticks;
+}
+
 void DrawValueAxis(QPainter& painter, const TMapping& map, const TPageStyle& style)
 {
     const TTicks ticks = NiceTicks(map.Range.Low, map.Range.High, TickCount);
@@ -208,21 +232,6 @@ void DrawLegend(QPainter& painter, const QRectF& line, const TPlot& plot, const 
 }
 
 } // namespace
-
-TTicks NiceTicks(double low, double high, int count)
-{
-    TTicks ticks;
-    const double raw = (high - low) / std::max(count, 1);
-    if (!(raw > 0) || !std::isfinite(raw))
-        return ticks;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double norm = raw / magnitude;
-    ticks.Step = (norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10) * magnitude;
-    ticks.First = std::ceil(low / ticks.Step) * ticks.Step;
-    ticks.Count = int(std::floor((high - ticks.First) / ticks.Step + 1e-9)) + 1;
-    ticks.Decimals = std::clamp(-int(std::floor(std::log10(ticks.Step) + 1e-9)), 0, shell::MaxDecimals);
-    return ticks;
-}
 
 void DrawPlot(QPainter& painter, const QRectF& area, const TPlot& plot, const TPageStyle& style)
 {

@@ -12,14 +12,4 @@ namespace protocol {
 
 void DrawPlot(QPainter& painter, const QRectF& area, const TPlot& plot, const TPageStyle& style);
 
-// The axis' ticks: 1, 2 or 5 times a power of ten, about `count` of them over [low, high].
-struct TTicks
-{
-    double First = 0;
-    double Step = 1;
-    int Count = 0;
-    int Decimals = 0;
-};
-TTicks NiceTicks(double low, double high, int count);
-
 } // namespace protocol
