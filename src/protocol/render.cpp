@@ -1,0 +1,307 @@
+// The protocol's sections, top to bottom, and the pages they are cut into.
+#include "protocol/document.h"
+#include "protocol/numbertext.h"
+#include "protocol/protocol.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace protocol {
+
+using testobject::TJudgement;
+using testobject::TVerdict;
+
+namespace {
+
+constexpr int Resolution = 600; // dpi of the page's coordinates; the text stays text at any zoom
+constexpr double PlotHeightMm = 88;
+constexpr double SectionSpaceMm = 5;
+constexpr double TableSpaceMm = 2.5;
+constexpr double MaxDataColumnMm = 28;
+
+const QString Dash = QStringLiteral("—");
+
+QString OrDash(const QString& text)
+{
+    return text.trimmed().isEmpty() ? Dash : text;
+}
+
+QString VerdictText(TVerdict verdict)
+{
+    switch (verdict) {
+    case TVerdict::Pass:
+        return QStringLiteral("норма");
+    case TVerdict::Fail:
+        return QStringLiteral("не норма");
+    case TVerdict::NotJudged:
+        break;
+    }
+    return QStringLiteral("не оценено");
+}
+
+QColor VerdictFill(TVerdict verdict)
+{
+    switch (verdict) {
+    case TVerdict::Pass:
+        return TPageStyle::Pass;
+    case TVerdict::Fail:
+        return TPageStyle::Fail;
+    case TVerdict::NotJudged:
+        break;
+    }
+    return TPageStyle::NotJudged;
+}
+
+QString InstrumentText(const TInstrument& instrument)
+{
+    if (instrument.Name.trimmed().isEmpty() && instrument.Number.trimmed().isEmpty())
+        return Dash;
+    return QStringLiteral("%1, зав. № %2").arg(OrDash(instrument.Name), OrDash(instrument.Number));
+}
+
+TCell Key(const QString& text)
+{
+    return {text, Qt::AlignLeft | Qt::AlignVCenter, TPageStyle::HeaderFill, false};
+}
+
+TCell Value(const QString& text)
+{
+    return {text, Qt::AlignLeft | Qt::AlignVCenter, {}, false};
+}
+
+TCell Number(const QString& text)
+{
+    return {text, Qt::AlignRight | Qt::AlignVCenter, {}, false};
+}
+
+TCell ColumnTitle(const QString& text)
+{
+    return {text, Qt::AlignCenter, TPageStyle::HeaderFill, true};
+}
+
+void AddHeader(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    const THeader& header = protocol.Header;
+    document.Heading(QStringLiteral("ПРОТОКОЛ ИСПЫТАНИЙ СИЛОВОГО ТРАНСФОРМАТОРА"), style.Title, 0, Qt::AlignHCenter);
+    document.Heading(QStringLiteral("№ %1").arg(OrDash(header.Number)), style.Section, 0, Qt::AlignHCenter);
+    document.Heading(QStringLiteral("Общие сведения"), style.Section, SectionSpaceMm);
+    TTableLayout table{{70, TPageStyle::BodyWidthMm - 70}, {}, {}};
+    const QString when = header.DateTime.isValid() ? header.DateTime.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : Dash;
+    table.Rows.push_back({Key(QStringLiteral("Дата и время")), Value(when)});
+    table.Rows.push_back({Key(QStringLiteral("Место испытаний")), Value(OrDash(header.Place))});
+    table.Rows.push_back({Key(QStringLiteral("Испытания провёл")), Value(OrDash(header.Operator))});
+    for (const TInstrument& instrument : header.Instruments)
+        table.Rows.push_back({Key(OrDash(instrument.Role)), Value(InstrumentText(instrument))});
+    document.Table(table);
+}
+
+QString MaterialText(const std::optional<testobject::TMaterial>& material)
+{
+    if (!material)
+        return Dash;
+    return *material == testobject::TMaterial::Copper ? QStringLiteral("медь") : QStringLiteral("алюминий");
+}
+
+QString TapsText(const testobject::TNameplate& plate)
+{
+    if (!plate.Tap1OffsetPercent && !plate.TapStepPercent)
+        return Dash;
+    const QString first = PlateNumber(plate.Tap1OffsetPercent);
+    const bool plus = plate.Tap1OffsetPercent && *plate.Tap1OffsetPercent > 0;
+    return QStringLiteral("%1%2 / %3").arg(plus ? QStringLiteral("+") : QString(), first,
+                                           PlateNumber(plate.TapStepPercent));
+}
+
+void AddNameplate(TDocument& document, const testobject::TNameplate& plate, const TPageStyle& style)
+{
+    document.Heading(QStringLiteral("Паспортные данные трансформатора"), style.Section, SectionSpaceMm);
+    const std::vector<std::pair<QString, QString>> left{
+        {QStringLiteral("Заводской номер"), OrDash(plate.SerialNumber)},
+        {QStringLiteral("Тип"), OrDash(plate.Description)},
+        {QStringLiteral("Мощность, кВА"), PlateNumber(plate.RatedPowerKva)},
+        {QStringLiteral("Напряжение ВН, В"), PlateNumber(plate.HighVoltage)},
+        {QStringLiteral("Напряжение НН, В"), PlateNumber(plate.LowVoltage)},
+        {QStringLiteral("Частота, Гц"), PlateNumber(plate.FrequencyHz)},
+        {QStringLiteral("Группа соединения"), OrDash(plate.VectorGroupText)},
+        {QStringLiteral("Число отводов"), plate.TapCount ? QString::number(*plate.TapCount) : Dash},
+        {QStringLiteral("Отвод 1 / шаг, %"), TapsText(plate)},
+    };
+    const std::vector<std::pair<QString, QString>> right{
+        {QStringLiteral("Материал обмотки ВН"), MaterialText(plate.HighMaterial)},
+        {QStringLiteral("Материал обмотки НН"), MaterialText(plate.LowMaterial)},
+        {QStringLiteral("P0, Вт"), PlateNumber(plate.NoLoadLossW)},
+        {QStringLiteral("i0, %"), PlateNumber(plate.NoLoadCurrentPercent)},
+        {QStringLiteral("Pк, Вт"), PlateNumber(plate.LoadLossW)},
+        {QStringLiteral("uк, %"), PlateNumber(plate.ImpedancePercent)},
+        {QStringLiteral("Температура приведения, °C"), PlateNumber(plate.ReferenceTemperature)},
+        {QStringLiteral("Температура обмоток, °C"), PlateNumber(plate.WindingTemperature)},
+    };
+    TTableLayout table{{40, 50, 50, 40}, {}, {}};
+    for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+        TRow row;
+        for (const auto* side : {&left, &right}) {
+            const bool there = i < side->size();
+            row.push_back(Key(there ? (*side)[i].first : QString()));
+            row.push_back(Value(there ? (*side)[i].second : QString()));
+        }
+        table.Rows.push_back(row);
+    }
+    document.Table(table);
+}
+
+void AddResultTable(TDocument& document, const TResultTable& result, const TPageStyle& style)
+{
+    if (!result.Title.isEmpty())
+        document.Heading(result.Title, style.TextBold, TableSpaceMm);
+    std::size_t columns = std::size_t(result.ColumnTitles.size());
+    for (const QStringList& row : result.Cells)
+        columns = std::max(columns, std::size_t(row.size()));
+    const QFontMetricsF metrics = style.Metrics(style.TextBold);
+    double titleWidth = metrics.horizontalAdvance(result.Corner);
+    for (const QString& title : result.RowTitles)
+        titleWidth = std::max(titleWidth, metrics.horizontalAdvance(title));
+    const double firstMm = std::clamp(titleWidth / style.Mm(1) + 2 * TPageStyle::CellPaddingMm + 1, 18.0, 60.0);
+    const double dataMm =
+        columns ? std::min(MaxDataColumnMm, (TPageStyle::BodyWidthMm - firstMm) / double(columns)) : 0;
+
+    TTableLayout table{{firstMm}, {ColumnTitle(result.Corner)}, {}};
+    for (std::size_t c = 0; c < columns; ++c) {
+        table.WidthsMm.push_back(dataMm);
+        table.Header.push_back(ColumnTitle(c < std::size_t(result.ColumnTitles.size()) ? result.ColumnTitles[qsizetype(c)] : QString()));
+    }
+    const std::size_t rows = std::max(std::size_t(result.RowTitles.size()), result.Cells.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        TRow row{Key(r < std::size_t(result.RowTitles.size()) ? result.RowTitles[qsizetype(r)] : QString())};
+        const QStringList cells = r < result.Cells.size() ? result.Cells[r] : QStringList();
+        for (std::size_t c = 0; c < columns; ++c)
+            row.push_back(Number(c < std::size_t(cells.size()) ? cells[qsizetype(c)] : QString()));
+        table.Rows.push_back(row);
+    }
+    document.Table(table);
+}
+
+QString ItemText(const TJudgement& item)
+{
+    return item.Quantity.isEmpty() ? item.Item : QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity);
+}
+
+void AddJudgedTest(TDocument& document, const testobject::TJudgedTest& test, const TPageStyle& style)
+{
+    document.Heading(QStringLiteral("Оценка: %1").arg(test.Title), style.TextBold, TableSpaceMm);
+    TTableLayout table{{40, 18, 18, 22, 14, 22, TPageStyle::BodyWidthMm - 134},
+                       {ColumnTitle(QStringLiteral("Параметр")), ColumnTitle(QStringLiteral("Измерено")),
+                        ColumnTitle(QStringLiteral("Норма")), ColumnTitle(QStringLiteral("Отклонение")),
+                        ColumnTitle(QStringLiteral("Допуск")), ColumnTitle(QStringLiteral("Оценка")),
+                        ColumnTitle(QStringLiteral("Примечание"))},
+                       {}};
+    for (const TJudgement& item : test.Items)
+        table.Rows.push_back({Value(ItemText(item)), Number(ValueText(item.Measured)), Number(ValueText(item.Declared)),
+                              Number(DeviationText(item.Deviation)), {item.Tolerance, Qt::AlignCenter, {}, false},
+                              {VerdictText(item.Verdict), Qt::AlignCenter, VerdictFill(item.Verdict), false},
+                              Value(item.Note)});
+    document.Table(table);
+}
+
+void AddTests(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    for (const TTest& test : protocol.Tests) {
+        document.Heading(OrDash(test.Title), style.Section, SectionSpaceMm);
+        for (const TResultTable& table : test.Tables)
+            AddResultTable(document, table, style);
+        for (const testobject::TJudgedTest& judged : test.Judgements)
+            AddJudgedTest(document, judged, style);
+    }
+}
+
+void AddPlots(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    if (protocol.Plots.empty())
+        return;
+    document.Heading(QStringLiteral("Графики"), style.Section, SectionSpaceMm);
+    for (const TPlot& plot : protocol.Plots) {
+        document.Plot(plot, PlotHeightMm);
+        document.Space(TableSpaceMm);
+    }
+}
+
+void AddConclusion(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    const TVerdict overall = testobject::Overall(AllJudgements(protocol));
+    document.Heading(QStringLiteral("Заключение"), style.Section, SectionSpaceMm);
+    document.Banner(QStringLiteral("Общая оценка: %1").arg(VerdictText(overall)), VerdictFill(overall), true);
+    const QString line = QStringLiteral("____________________");
+    document.Heading(QStringLiteral("Испытания провёл:   %1   %2").arg(line, protocol.Header.Operator), style.Text, 8);
+    document.Heading(QStringLiteral("Протокол проверил:   %1").arg(line), style.Text, 6);
+}
+
+void Compose(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    AddHeader(document, protocol, style);
+    AddNameplate(document, protocol.Nameplate, style);
+    AddTests(document, protocol, style);
+    AddPlots(document, protocol, style);
+    AddConclusion(document, protocol, style);
+}
+
+void PaintFooter(QPainter& painter, const TProtocol& protocol, int page, int pages, const TPageStyle& style)
+{
+    const QRectF line(style.Mm(TPageStyle::LeftMm), style.Mm(TPageStyle::PageHeightMm - TPageStyle::BottomMm + 6),
+                      style.Mm(TPageStyle::BodyWidthMm), style.Metrics(style.Small).height());
+    painter.setPen(QPen(TPageStyle::Rule, style.Mm(0.2)));
+    painter.drawLine(line.topLeft() - QPointF(0, style.Mm(1)), line.topRight() - QPointF(0, style.Mm(1)));
+    painter.setPen(Qt::black);
+    painter.setFont(style.Small);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Протокол № %1, трансформатор зав. № %2")
+                         .arg(OrDash(protocol.Header.Number), OrDash(protocol.Nameplate.SerialNumber)));
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Подпись ______________"));
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Страница %1 из %2").arg(page).arg(pages));
+}
+
+bool PaintPages(QPdfWriter& writer, const TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    const std::vector<TPage> pages = LayOut(document.Blocks(), style.Mm(TPageStyle::BodyHeightMm));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const QPointF origin(style.Mm(TPageStyle::LeftMm), style.Mm(TPageStyle::TopMm));
+    // A block taller than a page is cut at the page's end rather than drawn over the footer.
+    const QRectF body(origin, QSizeF(style.Mm(TPageStyle::BodyWidthMm), style.Mm(TPageStyle::BodyHeightMm)));
+    const QRectF bodyWithRules = body.adjusted(-style.Mm(1), -style.Mm(1), style.Mm(1), style.Mm(1));
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !writer.newPage())
+            return false;
+        painter.setClipRect(bodyWithRules);
+        for (const TPlacement& placement : pages[p])
+            document.Paint(painter, placement.Block, origin + QPointF(0, placement.Top));
+        painter.setClipping(false);
+        PaintFooter(painter, protocol, int(p) + 1, int(pages.size()), style);
+    }
+    return painter.end();
+}
+
+} // namespace
+
+QByteArray RenderProtocol(const TProtocol& protocol)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(Resolution);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setTitle(QStringLiteral("Протокол испытаний № %1").arg(OrDash(protocol.Header.Number)));
+        writer.setCreator(QStringLiteral("M712"));
+        const TPageStyle style(&writer);
+        TDocument document(style);
+        Compose(document, protocol, style);
+        if (!PaintPages(writer, document, protocol, style))
+            return {};
+    }
+    return buffer.data();
+}
+
+} // namespace protocol

@@ -1,0 +1,20 @@
+#include "protocol/protocol.h"
+
+#include "shell/regularfile.h"
+
+namespace protocol {
+
+TSaveResult SaveProtocol(const QString& fileName, const TProtocol& protocol)
+{
+    const QString failed = QStringLiteral("Ошибка при записи файла");
+    const QByteArray pdf = RenderProtocol(protocol);
+    if (pdf.isEmpty())
+        return {failed, {}};
+    const auto result = shell::WriteFileAtomically(
+        fileName, {reinterpret_cast<const std::uint8_t*>(pdf.constData()), std::size_t(pdf.size())});
+    if (result.Outcome == shell::TWriteOutcome::Written)
+        return {};
+    return {failed, result.Reason};
+}
+
+} // namespace protocol

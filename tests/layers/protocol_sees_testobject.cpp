@@ -1,0 +1,1 @@
+#include "testobject/judgement.h" // the protocol is made of the judgements
