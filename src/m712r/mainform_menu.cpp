@@ -1,7 +1,8 @@
-// The side menu's clearing command.
+// The side menu's clearing command and the judgement.
 #include "mainform.h"
 
 #include "shell/dialogs.h"
+#include "testobject/judgement.h"
 #include "texts.h"
 
 namespace m712r {
@@ -11,6 +12,19 @@ void TMainForm::AClearDataExecute()
     HideMenu();
     if (shell::Confirm(text::AskClearData, this))
         ClearResistanceTable();
+}
+
+// The resistances judged against the nameplate; the meter's own grid, so no file is read.
+void TMainForm::CreateJudging()
+{
+    // PLACEHOLDER until m712r::ResistanceGrid (judging.h) is merged: the table gives no values yet.
+    const auto resistanceGrid = [](const TResistanceTable&) { return testobject::TResistanceGrid{}; };
+    NameplateKeeper().SetJudge(
+        [this, resistanceGrid](const testobject::TNameplate& nameplate,
+                               const std::optional<testobject::TResistanceGrid>&) {
+            return testobject::JudgeResistances(nameplate, resistanceGrid(FData.ResistanceTable));
+        },
+        false);
 }
 
 } // namespace m712r
