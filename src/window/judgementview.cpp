@@ -7,11 +7,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace window {
@@ -70,11 +71,13 @@ QString ItemText(const TJudgement& item)
     return item.Quantity.isEmpty() ? item.Item : QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity);
 }
 
-// Only what changed is set: an unchanged sheet costs no repaint.
-void SetText(QTableWidgetItem* cell, const QString& text)
+// Only what changed is set: an unchanged sheet costs no repaint. True when the text changed.
+bool SetText(QTableWidgetItem* cell, const QString& text)
 {
-    if (cell->text() != text)
-        cell->setText(text);
+    if (cell->text() == text)
+        return false;
+    cell->setText(text);
+    return true;
 }
 
 void SetColors(QTableWidgetItem* cell, const QColor& fill)
@@ -130,6 +133,9 @@ TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
     scroll->setWidgetResizable(true);
     auto* page = new QWidget(scroll);
     auto* pageColumn = new QVBoxLayout(page);
+    EmptyLabel = NewLabel(page, "EmptyLabel");
+    EmptyLabel->setText(QStringLiteral("Нет результатов для оценки"));
+    pageColumn->addWidget(EmptyLabel);
     FTests = new QVBoxLayout;
     pageColumn->addLayout(FTests);
     pageColumn->addStretch();
@@ -140,13 +146,18 @@ TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void TJudgementView::SetSheet(const TJudgementSheet& sheet)
 {
-    if (!SameShape(sheet))
+    bool refit = !SameShape(sheet);
+    if (refit)
         Rebuild(sheet);
+    EmptyLabel->setVisible(sheet.empty());
     for (std::size_t t = 0; t < sheet.size(); ++t) {
         if (TitleLabels[t]->text() != sheet[t].Title)
             TitleLabels[t]->setText(sheet[t].Title);
-        ShowTest(Tables[t], sheet[t]);
+        refit = ShowTest(Tables[t], sheet[t]) || refit;
     }
+    // Measuring every cell costs more than all the rest; a text that fits needs none of it.
+    if (refit)
+        FitColumns();
     const TVerdict overall = testobject::Overall(sheet);
     const QString text = QStringLiteral("Итог: ") + VerdictText(overall);
     if (OverallLabel->text() != text)
@@ -202,11 +213,11 @@ QTableWidget* TJudgementView::NewTable(int rows)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
+    // The note takes what room is left; it is also the verdict's tooltip.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setWordWrap(false);
-    QHeaderView* header = table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < ColumnCount; ++column) {
             auto* cell = new QTableWidgetItem;
@@ -225,25 +236,48 @@ QTableWidget* TJudgementView::NewTable(int rows)
 void TJudgementView::FitHeight(QTableWidget* table)
 {
     const int frame = 2 * table->frameWidth();
-    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
-                          frame + table->horizontalScrollBar()->sizeHint().height());
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
 }
 
-void TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
+bool TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
 {
+    // The item view's text margins: the focus frame's and one pixel more on either side.
+    const int padding = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    bool wider = false;
     for (int row = 0; row < int(test.Items.size()); ++row) {
         const TJudgement& item = test.Items[std::size_t(row)];
-        SetText(table->item(row, ItemColumn), ItemText(item));
-        SetText(table->item(row, MeasuredColumn), ValueText(item.Measured));
-        SetText(table->item(row, DeclaredColumn), ValueText(item.Declared));
-        SetText(table->item(row, DeviationColumn), DeviationText(item.Deviation));
-        SetText(table->item(row, ToleranceColumn), item.Tolerance);
+        const std::array<QString, ColumnCount> texts{ItemText(item),
+                                                     ValueText(item.Measured),
+                                                     ValueText(item.Declared),
+                                                     DeviationText(item.Deviation),
+                                                     item.Tolerance,
+                                                     VerdictText(item.Verdict),
+                                                     item.Note};
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QString& text = texts[std::size_t(column)];
+            if (SetText(table->item(row, column), text) && column != NoteColumn)
+                wider = wider || table->fontMetrics().horizontalAdvance(text) + padding > table->columnWidth(column);
+        }
         QTableWidgetItem* verdict = table->item(row, VerdictColumn);
-        SetText(verdict, VerdictText(item.Verdict));
         SetColors(verdict, VerdictColor(item.Verdict));
-        SetText(table->item(row, NoteColumn), item.Note);
         if (verdict->toolTip() != item.Note)
             verdict->setToolTip(item.Note);
+    }
+    return wider;
+}
+
+// Every table gives a column the width of its widest cell in any of them, so the columns line up.
+void TJudgementView::FitColumns()
+{
+    for (int column = 0; column < NoteColumn; ++column) {
+        int width = 0;
+        for (QTableWidget* table : Tables) {
+            table->resizeColumnToContents(column);
+            width = std::max(width, table->columnWidth(column));
+        }
+        for (QTableWidget* table : Tables)
+            if (table->columnWidth(column) != width)
+                table->setColumnWidth(column, width);
     }
 }
 

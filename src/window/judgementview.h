@@ -16,7 +16,7 @@ namespace window {
 // The read-only view of the judgements: the overall verdict, notes on what could not be read, and
 // one table per judged test with the item, its measured and declared values, the deviation, the
 // tolerance, the verdict in its colour and the note. A sheet of the same shape as the last one only
-// changes texts and colours, so the view can follow a running test.
+// changes texts and colours (columns only ever widen then), so the view can follow a running test.
 class TJudgementView : public QWidget
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ public:
 
     QLabel* OverallLabel = nullptr;
     QLabel* NotesLabel = nullptr;
+    // Shown instead of the tables while nothing is judged at all.
+    QLabel* EmptyLabel = nullptr;
     // One title and one table per judged test, in the sheet's order.
     std::vector<QLabel*> TitleLabels;
     std::vector<QTableWidget*> Tables;
@@ -40,7 +42,9 @@ private:
     bool SameShape(const testobject::TJudgementSheet& sheet) const;
     void Rebuild(const testobject::TJudgementSheet& sheet);
     QTableWidget* NewTable(int rows);
-    void ShowTest(QTableWidget* table, const testobject::TJudgedTest& test);
+    // True when a new text is wider than its column.
+    bool ShowTest(QTableWidget* table, const testobject::TJudgedTest& test);
+    void FitColumns();
     static void FitHeight(QTableWidget* table);
 
     QVBoxLayout* FTests = nullptr;

@@ -10,12 +10,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -29,8 +29,9 @@ using testobject::TSide;
 
 namespace {
 
-constexpr int FormWidth = 560;
+constexpr int FormWidth = 620;
 constexpr int FormHeight = 640;
+constexpr int SectionGap = 10;
 
 const QString NotKnown = QStringLiteral("не известно");
 
@@ -89,7 +90,7 @@ TNameplateForm::TNameplateForm(const TNameplate& nameplate, const QString& fileN
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget(scroll);
-    new QVBoxLayout(page);
+    new QFormLayout(page);
     CreatePlateGroups(page);
     CreateJudgementGroups(page, resistanceFile);
     scroll->setWidget(page);
@@ -162,7 +163,6 @@ void TNameplateForm::CreateJudgementGroups(QWidget* page, bool resistanceFile)
                  &TJudgementSettings::ImpedanceTolerancePercent);
     AddTolerance(tolerances, "ImbalanceToleranceEdit", QStringLiteral("Допуск небаланса сопротивлений, %"),
                  &TJudgementSettings::ImbalanceTolerancePercent);
-    static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
 
 QHBoxLayout* TNameplateForm::CreateButtons()
@@ -188,12 +188,16 @@ QHBoxLayout* TNameplateForm::CreateButtons()
     return row;
 }
 
+// One form for all sections, so that every box lines up; each section opens with its title.
 QFormLayout* TNameplateForm::NewGroup(QWidget* page, const QString& title)
 {
-    auto* group = new QGroupBox(title, page);
-    auto* form = new QFormLayout(group);
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    page->layout()->addWidget(group);
+    auto* form = qobject_cast<QFormLayout*>(page->layout());
+    auto* heading = new QLabel(title, page);
+    QFont font = heading->font();
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setContentsMargins(0, form->rowCount() > 0 ? SectionGap : 0, 0, 0);
+    form->addRow(heading);
     return form;
 }
 
@@ -310,13 +314,13 @@ void TNameplateForm::AddResistanceFile(QFormLayout* group)
     line->setContentsMargins(0, 0, 0, 0);
     ResistanceFileEdit = Named(new QLineEdit(row), "ResistanceFileEdit");
     ResistanceFileEdit->setPlaceholderText(QStringLiteral("файл .r5 программы M712R"));
-    ResistanceBrowseButton = Named(new QPushButton(QStringLiteral("..."), row), "ResistanceBrowseButton");
-    ResistanceBrowseButton->setAutoDefault(false);
+    ResistanceBrowseButton = Named(new QToolButton(row), "ResistanceBrowseButton");
+    ResistanceBrowseButton->setText(QStringLiteral("..."));
     line->addWidget(ResistanceFileEdit, 1);
     line->addWidget(ResistanceBrowseButton);
     const QString label = QStringLiteral("Сопротивления обмоток (файл M712R)");
     group->addRow(label, row);
-    connect(ResistanceBrowseButton, &QPushButton::clicked, this, &TNameplateForm::BrowseResistanceFile);
+    connect(ResistanceBrowseButton, &QToolButton::clicked, this, &TNameplateForm::BrowseResistanceFile);
     QLineEdit* edit = ResistanceFileEdit;
     FBindings.push_back({edit, label, [edit](TNameplate& n) { edit->setText(n.Judgement.ResistanceFile); },
                          [edit](TNameplate& n) {

@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace window {
 
@@ -49,7 +50,7 @@ public:
 
     QLabel* FileLabel = nullptr;
     QLineEdit* ResistanceFileEdit = nullptr;
-    QPushButton* ResistanceBrowseButton = nullptr;
+    QToolButton* ResistanceBrowseButton = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* SaveButton = nullptr;
     QPushButton* OkButton = nullptr;

@@ -56,8 +56,10 @@ private slots:
         QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: не оценено"));
         QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::NotJudged);
         QVERIFY(view.Tables.empty());
+        QVERIFY(view.EmptyLabel->isVisible());
 
         view.SetSheet(RatioSheet(27.9, TVerdict::Pass));
+        QVERIFY(!view.EmptyLabel->isVisible());
         QCOMPARE(view.Tables.size(), std::size_t(2));
         QCOMPARE(view.TitleLabels[0]->text(), QStringLiteral("Коэффициент трансформации"));
         const QTableWidget* ratio = view.Tables[0];
@@ -70,6 +72,9 @@ private slots:
         QCOMPARE(ratio->item(0, TJudgementView::VerdictColumn)->foreground().color(), window::look::VerdictText);
         QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: норма"));
         QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Pass);
+        // The tables' columns line up.
+        for (int column = 0; column < TJudgementView::NoteColumn; ++column)
+            QCOMPARE(view.Tables[1]->columnWidth(column), ratio->columnWidth(column));
     }
 
     // A running test: the same tables take the new values and verdicts; another shape builds anew.
