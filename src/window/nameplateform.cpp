@@ -363,10 +363,15 @@ std::optional<TNameplate> TNameplateForm::ReadNameplate()
     return std::nullopt;
 }
 
+// A plate that is in no file yet would be gone at the next start: the form offers to save it.
 void TNameplateForm::accept()
 {
     const std::optional<TNameplate> nameplate = ReadNameplate();
     if (!nameplate)
+        return;
+    const bool unsaved = FFileName.isEmpty() ? *nameplate != TNameplate{} : *nameplate != FBase;
+    if (unsaved && shell::Confirm(QStringLiteral("Сохранить паспорт трансформатора в файл?"), this) &&
+        !Save(*nameplate))
         return;
     FNameplate = *nameplate;
     QDialog::accept();
@@ -398,20 +403,24 @@ void TNameplateForm::OpenFile()
 
 void TNameplateForm::SaveFile()
 {
-    const std::optional<TNameplate> nameplate = ReadNameplate();
-    if (!nameplate)
-        return;
+    if (const std::optional<TNameplate> nameplate = ReadNameplate())
+        Save(*nameplate);
+}
+
+bool TNameplateForm::Save(const TNameplate& nameplate)
+{
     const auto fileName = Choose(QFileDialog::AcceptSave, QStringLiteral("Сохранить паспорт трансформатора"),
                                  NameplateExtension,
                                  QStringLiteral("Паспорт трансформатора (*.%1)").arg(NameplateExtension));
     if (!fileName)
-        return;
-    if (!WriteNameplateFile(*fileName, *nameplate)) {
+        return false;
+    if (!WriteNameplateFile(*fileName, nameplate)) {
         shell::ShowError(files::FileText::WriteError.toString(), this);
-        return;
+        return false;
     }
-    FBase = *nameplate;
+    FBase = nameplate;
     SetFileName(*fileName);
+    return true;
 }
 
 void TNameplateForm::BrowseResistanceFile()

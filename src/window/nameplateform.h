@@ -46,6 +46,7 @@ public:
     void OpenFile();
     void SaveFile();
     void BrowseResistanceFile();
+    // Takes the plate when it reads sound, offering first to save one that is in no file.
     void accept() override;
 
     QLabel* FileLabel = nullptr;
@@ -91,6 +92,8 @@ private:
     std::optional<QString> Choose(QFileDialog::AcceptMode mode, const QString& title, const QString& suffix,
                                   const QString& filter);
     void SetFileName(const QString& fileName);
+    // Asks where and writes; false when cancelled or the file could not be written.
+    bool Save(const testobject::TNameplate& nameplate);
 
     std::vector<TBinding> FBindings;
     // The plate last shown: what the boxes do not hold comes from it.

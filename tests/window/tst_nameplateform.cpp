@@ -211,6 +211,43 @@ private slots:
         QCOMPARE(meter.ReadNameplate(), std::optional(plate));
     }
 
+    // OK with a plate that is in no file offers to save it; without a file it is taken all the same.
+    void unsavedOnOk_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no") << false << false << true;
+        QTest::newRow("yes") << true << true << true;
+        QTest::newRow("yes, dialog cancelled") << true << false << false;
+    }
+
+    void unsavedOnOk()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, chosen);
+        QFETCH(bool, accepted);
+        QTemporaryDir folder;
+        TDialogFake dialogs(yes ? shell::TDialogAnswer::Yes : shell::TDialogAnswer::No);
+        TChooser chooser;
+        TNameplateForm form({}, {}, true);
+        form.SetFileDialogRunner(chooser.Runner());
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+        QVERIFY(dialogs.Shown.isEmpty()); // nothing typed, nothing to lose
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+
+        form.setResult(QDialog::Rejected);
+        Type(form);
+        form.ResistanceFileEdit->setText(FullPlate().Judgement.ResistanceFile);
+        chooser.Paths = {chosen ? std::optional(folder.filePath("plate.tpj")) : std::nullopt};
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+        QCOMPARE(dialogs.Shown, QStringList{"question: Сохранить паспорт трансформатора в файл?"});
+        QCOMPARE(QFile::exists(folder.filePath("plate.tpj")), chosen);
+        QCOMPARE(form.FileName(), chosen ? folder.filePath("plate.tpj") : QString());
+        QCOMPARE(form.result() == QDialog::Accepted, accepted);
+        QCOMPARE(form.Nameplate() == FullPlate(), accepted);
+    }
+
     void numberText_data()
     {
         QTest::addColumn<QString>("text");
