@@ -23,15 +23,27 @@ TJudgementSheet Sheet(int n)
         const double declared = 27.8125 - 0.625 * (tap - 1);
         for (const char* pair : {"AB", "BC", "CA"})
             ratio.Items.push_back({QStringLiteral("Отв. %1, %2").arg(tap).arg(QLatin1String(pair)),
-                                   QStringLiteral("Кт"), declared + drift, declared, drift / declared * 100,
-                                   QStringLiteral("±0,5 %"), verdict(tap), {}});
-        group.Items.push_back({QStringLiteral("Отв. %1").arg(tap), QStringLiteral("группа"), 11, 11, {},
-                               QStringLiteral("0"), TVerdict::Pass, {}});
+                                   QStringLiteral("Кт"),
+                                   declared + drift,
+                                   declared,
+                                   drift / declared * 100,
+                                   QStringLiteral("±0,5 %"),
+                                   verdict(tap),
+                                   {}});
+        group.Items.push_back({QStringLiteral("Отв. %1").arg(tap),
+                               QStringLiteral("группа"),
+                               11,
+                               11,
+                               {},
+                               QStringLiteral("0"),
+                               TVerdict::Pass,
+                               {}});
     }
     TJudgedTest losses{QStringLiteral("Потери"), {}};
     for (int i = 0; i < 6; ++i)
-        losses.Items.push_back({QStringLiteral("Пункт %1").arg(i), QStringLiteral("P, Вт"), 1050 + drift * 100, 1050,
-                                drift * 10, QStringLiteral("+15 %"), verdict(i), QStringLiteral("приведено к 75 °C")});
+        losses.Items.push_back({QStringLiteral("Пункт %1").arg(i), QStringLiteral("P, Вт"),
+                                1050 + drift * 100, 1050, drift * 10, QStringLiteral("+15 %"), verdict(i),
+                                QStringLiteral("приведено к 75 °C")});
     return {ratio, group, losses};
 }
 
@@ -60,7 +72,9 @@ void MakeSheet(benchmark::State& state)
 BENCHMARK(MakeSheet)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(benchcommon::Refreshes<TViewBench>)->Name("SetSheet")->Unit(benchmark::kMicrosecond);
-BENCHMARK(benchcommon::RefreshesAndPaints<TViewBench>)->Name("SetSheetAndPaint")->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchcommon::RefreshesAndPaints<TViewBench>)
+    ->Name("SetSheetAndPaint")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -126,7 +126,8 @@ QFileDialog& TFileForm::SaveDialog2()
 std::optional<QString> TFileForm::Run(QFileDialog& dialog, const QString& title, const QString& suffix)
 {
     const QString mask = QStringLiteral("*.") + suffix;
-    return ChooseFile(dialog, FDialogParent, FRunner, title, suffix, mask + QStringLiteral(" (") + mask + QLatin1Char(')'));
+    return ChooseFile(dialog, FDialogParent, FRunner, title, suffix,
+                      mask + QStringLiteral(" (") + mask + QLatin1Char(')'));
 }
 
 void TFileForm::OpenDataFile()

@@ -223,9 +223,9 @@ QTableWidget* TJudgementView::NewTable(int rows)
             auto* cell = new QTableWidgetItem;
             cell->setFlags(Qt::ItemIsEnabled);
             const bool number = column >= MeasuredColumn && column <= DeviationColumn;
-            cell->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
+            cell->setTextAlignment(number                    ? Qt::AlignRight | Qt::AlignVCenter
                                    : column == VerdictColumn ? Qt::Alignment(Qt::AlignCenter)
-                                                              : Qt::AlignLeft | Qt::AlignVCenter);
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
             table->setItem(row, column, cell);
         }
     FitHeight(table);
@@ -236,7 +236,8 @@ QTableWidget* TJudgementView::NewTable(int rows)
 void TJudgementView::FitHeight(QTableWidget* table)
 {
     const int frame = 2 * table->frameWidth();
-    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
+                          frame);
 }
 
 bool TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
@@ -256,7 +257,8 @@ bool TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
         for (int column = 0; column < ColumnCount; ++column) {
             const QString& text = texts[std::size_t(column)];
             if (SetText(table->item(row, column), text) && column != NoteColumn)
-                wider = wider || table->fontMetrics().horizontalAdvance(text) + padding > table->columnWidth(column);
+                wider = wider ||
+                        table->fontMetrics().horizontalAdvance(text) + padding > table->columnWidth(column);
         }
         QTableWidgetItem* verdict = table->item(row, VerdictColumn);
         SetColors(verdict, VerdictColor(item.Verdict));

@@ -22,7 +22,16 @@ class TJudgementView : public QWidget
     Q_OBJECT
 
 public:
-    enum TColumn { ItemColumn, MeasuredColumn, DeclaredColumn, DeviationColumn, ToleranceColumn, VerdictColumn, NoteColumn, ColumnCount };
+    enum TColumn {
+        ItemColumn,
+        MeasuredColumn,
+        DeclaredColumn,
+        DeviationColumn,
+        ToleranceColumn,
+        VerdictColumn,
+        NoteColumn,
+        ColumnCount
+    };
 
     explicit TJudgementView(QWidget* parent = nullptr);
 

@@ -33,7 +33,7 @@ constexpr int FormWidth = 620;
 constexpr int FormHeight = 640;
 constexpr int SectionGap = 10;
 
-const QString NotKnown = QStringLiteral("не известно");
+const QString NotKnown = QStringLiteral("неизвестно");
 
 // Reads a number box into `value`, none when it is empty; an error text when it holds no number.
 QString ReadBox(const QLineEdit* edit, const QString& label, std::optional<double>& value)
@@ -90,9 +90,9 @@ TNameplateForm::TNameplateForm(const TNameplate& nameplate, const QString& fileN
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget(scroll);
-    new QFormLayout(page);
-    CreatePlateGroups(page);
-    CreateJudgementGroups(page, resistanceFile);
+    FFields = new QFormLayout(page);
+    CreatePlateSections();
+    CreateJudgementSections(resistanceFile);
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
     column->addLayout(CreateButtons());
@@ -101,67 +101,65 @@ TNameplateForm::TNameplateForm(const TNameplate& nameplate, const QString& fileN
     SetFileName(fileName);
 }
 
-void TNameplateForm::CreatePlateGroups(QWidget* page)
+void TNameplateForm::CreatePlateSections()
 {
-    QFormLayout* plate = NewGroup(page, QStringLiteral("Трансформатор"));
-    AddText(plate, "SerialEdit", QStringLiteral("Заводской номер"), &TNameplate::SerialNumber);
-    AddText(plate, "DescriptionEdit", QStringLiteral("Описание"), &TNameplate::Description);
-    AddNumber(plate, "PowerEdit", QStringLiteral("Номинальная мощность, кВА"), &TNameplate::RatedPowerKva);
-    AddNumber(plate, "HighVoltageEdit", QStringLiteral("Напряжение ВН, В"), &TNameplate::HighVoltage);
-    AddNumber(plate, "LowVoltageEdit", QStringLiteral("Напряжение НН, В"), &TNameplate::LowVoltage);
-    AddNumber(plate, "FrequencyEdit", QStringLiteral("Номинальная частота, Гц"), &TNameplate::FrequencyHz);
-    AddGroupBox(plate);
-    AddMaterial(plate, "HighMaterialBox", QStringLiteral("Материал обмотки ВН"), &TNameplate::HighMaterial);
-    AddMaterial(plate, "LowMaterialBox", QStringLiteral("Материал обмотки НН"), &TNameplate::LowMaterial);
+    AddSection(QStringLiteral("Трансформатор"));
+    AddText("SerialEdit", QStringLiteral("Заводской номер"), &TNameplate::SerialNumber);
+    AddText("DescriptionEdit", QStringLiteral("Описание"), &TNameplate::Description);
+    AddNumber("PowerEdit", QStringLiteral("Номинальная мощность, кВА"), &TNameplate::RatedPowerKva);
+    AddNumber("HighVoltageEdit", QStringLiteral("Напряжение ВН, В"), &TNameplate::HighVoltage);
+    AddNumber("LowVoltageEdit", QStringLiteral("Напряжение НН, В"), &TNameplate::LowVoltage);
+    AddNumber("FrequencyEdit", QStringLiteral("Номинальная частота, Гц"), &TNameplate::FrequencyHz);
+    AddGroupBox();
+    AddMaterial("HighMaterialBox", QStringLiteral("Материал обмотки ВН"), &TNameplate::HighMaterial);
+    AddMaterial("LowMaterialBox", QStringLiteral("Материал обмотки НН"), &TNameplate::LowMaterial);
 
-    QFormLayout* taps = NewGroup(page, QStringLiteral("Ступени регулирования"));
+    AddSection(QStringLiteral("Ступени регулирования"));
     AddCount(
-        taps, "TapCountEdit", QStringLiteral("Число ступеней"),
+        "TapCountEdit", QStringLiteral("Число ступеней"),
         [](TNameplate& n) -> std::optional<int>& { return n.TapCount; }, NotKnown);
-    AddNumber(taps, "Tap1OffsetEdit", QStringLiteral("Отклонение ступени 1, %"), &TNameplate::Tap1OffsetPercent);
-    AddNumber(taps, "TapStepEdit", QStringLiteral("Шаг ступеней, %"), &TNameplate::TapStepPercent);
+    AddNumber("Tap1OffsetEdit", QStringLiteral("Отклонение ступени 1, %"), &TNameplate::Tap1OffsetPercent);
+    AddNumber("TapStepEdit", QStringLiteral("Шаг ступеней, %"), &TNameplate::TapStepPercent);
 
-    QFormLayout* declared = NewGroup(page, QStringLiteral("Гарантированные значения"));
-    AddNumber(declared, "NoLoadLossEdit", QStringLiteral("Потери холостого хода P0, Вт"), &TNameplate::NoLoadLossW);
-    AddNumber(declared, "NoLoadCurrentEdit", QStringLiteral("Ток холостого хода i0, %"),
+    AddSection(QStringLiteral("Гарантированные значения"));
+    AddNumber("NoLoadLossEdit", QStringLiteral("Потери холостого хода P0, Вт"), &TNameplate::NoLoadLossW);
+    AddNumber("NoLoadCurrentEdit", QStringLiteral("Ток холостого хода i0, %"),
               &TNameplate::NoLoadCurrentPercent);
-    AddNumber(declared, "LoadLossEdit", QStringLiteral("Потери короткого замыкания Pк, Вт"),
-              &TNameplate::LoadLossW);
-    AddNumber(declared, "ImpedanceEdit", QStringLiteral("Напряжение короткого замыкания uк, %"),
+    AddNumber("LoadLossEdit", QStringLiteral("Потери короткого замыкания Pк, Вт"), &TNameplate::LoadLossW);
+    AddNumber("ImpedanceEdit", QStringLiteral("Напряжение короткого замыкания uк, %"),
               &TNameplate::ImpedancePercent);
-    AddNumber(declared, "ReferenceTemperatureEdit", QStringLiteral("Расчётная температура, °C"),
+    AddNumber("ReferenceTemperatureEdit", QStringLiteral("Расчётная температура, °C"),
               &TNameplate::ReferenceTemperature);
 }
 
-void TNameplateForm::CreateJudgementGroups(QWidget* page, bool resistanceFile)
+void TNameplateForm::CreateJudgementSections(bool resistanceFile)
 {
-    QFormLayout* test = NewGroup(page, QStringLiteral("Условия испытаний"));
-    AddNumber(test, "WindingTemperatureEdit", QStringLiteral("Температура обмоток при испытании, °C"),
+    AddSection(QStringLiteral("Условия испытаний"));
+    AddNumber("WindingTemperatureEdit", QStringLiteral("Температура обмоток при испытании, °C"),
               &TNameplate::WindingTemperature);
-    AddSide(test, "NoLoadSideBox", QStringLiteral("Опыт холостого хода: питание со стороны"),
+    AddSide("NoLoadSideBox", QStringLiteral("Опыт холостого хода: питание со стороны"),
             &TJudgementSettings::NoLoadSide);
-    AddSide(test, "LoadSideBox", QStringLiteral("Опыт короткого замыкания: питание со стороны"),
+    AddSide("LoadSideBox", QStringLiteral("Опыт короткого замыкания: питание со стороны"),
             &TJudgementSettings::LoadSide);
     AddCount(
-        test, "LoadTapEdit", QStringLiteral("Ступень опыта короткого замыкания"),
+        "LoadTapEdit", QStringLiteral("Ступень опыта короткого замыкания"),
         [](TNameplate& n) -> std::optional<int>& { return n.Judgement.LoadTap; },
         QStringLiteral("ближайшая к 0 %"));
     if (resistanceFile)
-        AddResistanceFile(test);
+        AddResistanceFile();
 
-    QFormLayout* tolerances = NewGroup(page, QStringLiteral("Допуски"));
-    AddTolerance(tolerances, "RatioToleranceEdit", QStringLiteral("Допуск коэффициента трансформации, %"),
+    AddSection(QStringLiteral("Допуски"));
+    AddTolerance("RatioToleranceEdit", QStringLiteral("Допуск коэффициента трансформации, %"),
                  &TJudgementSettings::RatioTolerancePercent);
-    AddTolerance(tolerances, "NoLoadLossToleranceEdit", QStringLiteral("Допуск потерь холостого хода, %"),
+    AddTolerance("NoLoadLossToleranceEdit", QStringLiteral("Допуск потерь холостого хода, %"),
                  &TJudgementSettings::NoLoadLossTolerancePercent);
-    AddTolerance(tolerances, "NoLoadCurrentToleranceEdit", QStringLiteral("Допуск тока холостого хода, %"),
+    AddTolerance("NoLoadCurrentToleranceEdit", QStringLiteral("Допуск тока холостого хода, %"),
                  &TJudgementSettings::NoLoadCurrentTolerancePercent);
-    AddTolerance(tolerances, "LoadLossToleranceEdit", QStringLiteral("Допуск потерь короткого замыкания, %"),
+    AddTolerance("LoadLossToleranceEdit", QStringLiteral("Допуск потерь короткого замыкания, %"),
                  &TJudgementSettings::LoadLossTolerancePercent);
-    AddTolerance(tolerances, "ImpedanceToleranceEdit",
-                 QStringLiteral("Допуск напряжения короткого замыкания, %"),
+    AddTolerance("ImpedanceToleranceEdit", QStringLiteral("Допуск напряжения короткого замыкания, %"),
                  &TJudgementSettings::ImpedanceTolerancePercent);
-    AddTolerance(tolerances, "ImbalanceToleranceEdit", QStringLiteral("Допуск небаланса сопротивлений, %"),
+    AddTolerance("ImbalanceToleranceEdit", QStringLiteral("Допуск небаланса сопротивлений, %"),
                  &TJudgementSettings::ImbalanceTolerancePercent);
 }
 
@@ -189,29 +187,26 @@ QHBoxLayout* TNameplateForm::CreateButtons()
 }
 
 // One form for all sections, so that every box lines up; each section opens with its title.
-QFormLayout* TNameplateForm::NewGroup(QWidget* page, const QString& title)
+void TNameplateForm::AddSection(const QString& title)
 {
-    auto* form = qobject_cast<QFormLayout*>(page->layout());
-    auto* heading = new QLabel(title, page);
+    auto* heading = new QLabel(title, FFields->parentWidget());
     QFont font = heading->font();
     font.setBold(true);
     heading->setFont(font);
-    heading->setContentsMargins(0, form->rowCount() > 0 ? SectionGap : 0, 0, 0);
-    form->addRow(heading);
-    return form;
+    heading->setContentsMargins(0, FFields->rowCount() > 0 ? SectionGap : 0, 0, 0);
+    FFields->addRow(heading);
 }
 
-QLineEdit* TNameplateForm::NewEdit(QFormLayout* group, const char* name, const QString& label)
+QLineEdit* TNameplateForm::NewEdit(const char* name, const QString& label)
 {
-    auto* edit = Named(new QLineEdit(group->parentWidget()), name);
-    group->addRow(label, edit);
+    auto* edit = Named(new QLineEdit(FFields->parentWidget()), name);
+    FFields->addRow(label, edit);
     return edit;
 }
 
-void TNameplateForm::AddText(QFormLayout* group, const char* name, const QString& label,
-                             QString TNameplate::*member)
+void TNameplateForm::AddText(const char* name, const QString& label, QString TNameplate::*member)
 {
-    QLineEdit* edit = NewEdit(group, name, label);
+    QLineEdit* edit = NewEdit(name, label);
     FBindings.push_back({edit, label, [edit, member](TNameplate& n) { edit->setText(n.*member); },
                          [edit, member](TNameplate& n) {
                              n.*member = edit->text().trimmed();
@@ -219,19 +214,20 @@ void TNameplateForm::AddText(QFormLayout* group, const char* name, const QString
                          }});
 }
 
-void TNameplateForm::AddNumber(QFormLayout* group, const char* name, const QString& label,
+void TNameplateForm::AddNumber(const char* name, const QString& label,
                                std::optional<double> TNameplate::*member)
 {
-    QLineEdit* edit = NewEdit(group, name, label);
+    QLineEdit* edit = NewEdit(name, label);
     edit->setPlaceholderText(NotKnown);
-    FBindings.push_back({edit, label, [edit, member](TNameplate& n) { edit->setText(NumberFieldText(n.*member)); },
+    FBindings.push_back({edit, label,
+                         [edit, member](TNameplate& n) { edit->setText(NumberFieldText(n.*member)); },
                          [edit, member, label](TNameplate& n) { return ReadBox(edit, label, n.*member); }});
 }
 
-void TNameplateForm::AddCount(QFormLayout* group, const char* name, const QString& label,
+void TNameplateForm::AddCount(const char* name, const QString& label,
                               std::optional<int>& (*access)(TNameplate&), const QString& placeholder)
 {
-    QLineEdit* edit = NewEdit(group, name, label);
+    QLineEdit* edit = NewEdit(name, label);
     edit->setPlaceholderText(placeholder);
     FBindings.push_back({edit, label,
                          [edit, access](TNameplate& n) {
@@ -247,26 +243,25 @@ void TNameplateForm::AddCount(QFormLayout* group, const char* name, const QStrin
                          }});
 }
 
-void TNameplateForm::AddTolerance(QFormLayout* group, const char* name, const QString& label,
-                                  double TJudgementSettings::*member)
+void TNameplateForm::AddTolerance(const char* name, const QString& label, double TJudgementSettings::*member)
 {
-    QLineEdit* edit = NewEdit(group, name, label);
-    FBindings.push_back({edit, label,
-                         [edit, member](TNameplate& n) { edit->setText(NumberFieldText(n.Judgement.*member)); },
-                         [edit, member, label](TNameplate& n) {
-                             std::optional<double> value;
-                             QString error = ReadBox(edit, label, value);
-                             if (error.isEmpty() && !value)
-                                 error = QStringLiteral("%1: нужно ввести значение").arg(label);
-                             if (error.isEmpty())
-                                 n.Judgement.*member = *value;
-                             return error;
-                         }});
+    QLineEdit* edit = NewEdit(name, label);
+    FBindings.push_back(
+        {edit, label, [edit, member](TNameplate& n) { edit->setText(NumberFieldText(n.Judgement.*member)); },
+         [edit, member, label](TNameplate& n) {
+             std::optional<double> value;
+             QString error = ReadBox(edit, label, value);
+             if (error.isEmpty() && !value)
+                 error = QStringLiteral("%1: нужно ввести значение").arg(label);
+             if (error.isEmpty())
+                 n.Judgement.*member = *value;
+             return error;
+         }});
 }
 
-void TNameplateForm::AddGroupBox(QFormLayout* group)
+void TNameplateForm::AddGroupBox()
 {
-    QLineEdit* edit = NewEdit(group, "VectorGroupEdit", QStringLiteral("Группа соединения обмоток"));
+    QLineEdit* edit = NewEdit("VectorGroupEdit", QStringLiteral("Группа соединения обмоток"));
     edit->setPlaceholderText(QStringLiteral("например, Dyn11"));
     FBindings.push_back({edit, QStringLiteral("Группа соединения обмоток"),
                          [edit](TNameplate& n) { edit->setText(n.VectorGroupText); },
@@ -277,29 +272,30 @@ void TNameplateForm::AddGroupBox(QFormLayout* group)
                          }});
 }
 
-void TNameplateForm::AddMaterial(QFormLayout* group, const char* name, const QString& label,
+void TNameplateForm::AddMaterial(const char* name, const QString& label,
                                  std::optional<TMaterial> TNameplate::*member)
 {
     constexpr int Unknown = -1;
-    QComboBox* box = NewChoice(group->parentWidget(), name,
+    QComboBox* box = NewChoice(FFields->parentWidget(), name,
                                {{NotKnown, Unknown},
                                 {QStringLiteral("медь"), int(TMaterial::Copper)},
                                 {QStringLiteral("алюминий"), int(TMaterial::Aluminium)}});
-    group->addRow(label, box);
-    FBindings.push_back({box, label, [box, member](TNameplate& n) { Select(box, n.*member ? int(*(n.*member)) : Unknown); },
-                         [box, member](TNameplate& n) {
-                             const int value = box->currentData().toInt();
-                             n.*member = value == Unknown ? std::nullopt : std::optional(TMaterial(value));
-                             return QString();
-                         }});
+    FFields->addRow(label, box);
+    FBindings.push_back(
+        {box, label, [box, member](TNameplate& n) { Select(box, n.*member ? int(*(n.*member)) : Unknown); },
+         [box, member](TNameplate& n) {
+             const int value = box->currentData().toInt();
+             n.*member = value == Unknown ? std::nullopt : std::optional(TMaterial(value));
+             return QString();
+         }});
 }
 
-void TNameplateForm::AddSide(QFormLayout* group, const char* name, const QString& label,
-                             TSide TJudgementSettings::*member)
+void TNameplateForm::AddSide(const char* name, const QString& label, TSide TJudgementSettings::*member)
 {
-    QComboBox* box = NewChoice(group->parentWidget(), name,
-                               {{QStringLiteral("НН"), int(TSide::Low)}, {QStringLiteral("ВН"), int(TSide::High)}});
-    group->addRow(label, box);
+    QComboBox* box =
+        NewChoice(FFields->parentWidget(), name,
+                  {{QStringLiteral("НН"), int(TSide::Low)}, {QStringLiteral("ВН"), int(TSide::High)}});
+    FFields->addRow(label, box);
     FBindings.push_back({box, label, [box, member](TNameplate& n) { Select(box, int(n.Judgement.*member)); },
                          [box, member](TNameplate& n) {
                              n.Judgement.*member = TSide(box->currentData().toInt());
@@ -307,9 +303,9 @@ void TNameplateForm::AddSide(QFormLayout* group, const char* name, const QString
                          }});
 }
 
-void TNameplateForm::AddResistanceFile(QFormLayout* group)
+void TNameplateForm::AddResistanceFile()
 {
-    auto* row = new QWidget(group->parentWidget());
+    auto* row = new QWidget(FFields->parentWidget());
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     ResistanceFileEdit = Named(new QLineEdit(row), "ResistanceFileEdit");
@@ -319,7 +315,7 @@ void TNameplateForm::AddResistanceFile(QFormLayout* group)
     line->addWidget(ResistanceFileEdit, 1);
     line->addWidget(ResistanceBrowseButton);
     const QString label = QStringLiteral("Сопротивления обмоток (файл M712R)");
-    group->addRow(label, row);
+    FFields->addRow(label, row);
     connect(ResistanceBrowseButton, &QToolButton::clicked, this, &TNameplateForm::BrowseResistanceFile);
     QLineEdit* edit = ResistanceFileEdit;
     FBindings.push_back({edit, label, [edit](TNameplate& n) { edit->setText(n.Judgement.ResistanceFile); },
@@ -386,9 +382,9 @@ std::optional<QString> TNameplateForm::Choose(QFileDialog::AcceptMode mode, cons
 
 void TNameplateForm::OpenFile()
 {
-    const auto fileName = Choose(QFileDialog::AcceptOpen, QStringLiteral("Открыть паспорт трансформатора"),
-                                 NameplateExtension,
-                                 QStringLiteral("Паспорт трансформатора (*.%1 *.txt)").arg(NameplateExtension));
+    const auto fileName =
+        Choose(QFileDialog::AcceptOpen, QStringLiteral("Открыть паспорт трансформатора"), NameplateExtension,
+               QStringLiteral("Паспорт трансформатора (*.%1 *.txt)").arg(NameplateExtension));
     if (!fileName)
         return;
     QString error;
@@ -409,9 +405,9 @@ void TNameplateForm::SaveFile()
 
 bool TNameplateForm::Save(const TNameplate& nameplate)
 {
-    const auto fileName = Choose(QFileDialog::AcceptSave, QStringLiteral("Сохранить паспорт трансформатора"),
-                                 NameplateExtension,
-                                 QStringLiteral("Паспорт трансформатора (*.%1)").arg(NameplateExtension));
+    const auto fileName =
+        Choose(QFileDialog::AcceptSave, QStringLiteral("Сохранить паспорт трансформатора"),
+               NameplateExtension, QStringLiteral("Паспорт трансформатора (*.%1)").arg(NameplateExtension));
     if (!fileName)
         return false;
     if (!WriteNameplateFile(*fileName, nameplate)) {
@@ -434,8 +430,9 @@ void TNameplateForm::BrowseResistanceFile()
 void TNameplateForm::SetFileName(const QString& fileName)
 {
     FFileName = fileName;
-    FileLabel->setText(fileName.isEmpty() ? QStringLiteral("Файл: не сохранён")
-                                          : QStringLiteral("Файл: %1").arg(QDir::toNativeSeparators(fileName)));
+    FileLabel->setText(fileName.isEmpty()
+                           ? QStringLiteral("Файл: не сохранён")
+                           : QStringLiteral("Файл: %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 } // namespace window

@@ -68,26 +68,26 @@ private:
         std::function<QString(testobject::TNameplate&)> Read;
     };
 
-    void CreatePlateGroups(QWidget* page);
-    void CreateJudgementGroups(QWidget* page, bool resistanceFile);
+    void CreatePlateSections();
+    void CreateJudgementSections(bool resistanceFile);
     QHBoxLayout* CreateButtons();
-    QFormLayout* NewGroup(QWidget* page, const QString& title);
 
-    void AddText(QFormLayout* group, const char* name, const QString& label, QString testobject::TNameplate::*member);
-    void AddNumber(QFormLayout* group, const char* name, const QString& label,
+    // The rows of the form, each bound to the plate.
+    void AddSection(const QString& title);
+    void AddText(const char* name, const QString& label, QString testobject::TNameplate::*member);
+    void AddNumber(const char* name, const QString& label,
                    std::optional<double> testobject::TNameplate::*member);
     // A whole number; `access` leads to it inside the plate.
-    void AddCount(QFormLayout* group, const char* name, const QString& label,
+    void AddCount(const char* name, const QString& label,
                   std::optional<int>& (*access)(testobject::TNameplate&), const QString& placeholder);
-    void AddTolerance(QFormLayout* group, const char* name, const QString& label,
-                      double testobject::TJudgementSettings::*member);
-    void AddGroupBox(QFormLayout* group);
-    void AddMaterial(QFormLayout* group, const char* name, const QString& label,
+    void AddTolerance(const char* name, const QString& label, double testobject::TJudgementSettings::*member);
+    void AddGroupBox();
+    void AddMaterial(const char* name, const QString& label,
                      std::optional<testobject::TMaterial> testobject::TNameplate::*member);
-    void AddSide(QFormLayout* group, const char* name, const QString& label,
+    void AddSide(const char* name, const QString& label,
                  testobject::TSide testobject::TJudgementSettings::*member);
-    void AddResistanceFile(QFormLayout* group);
-    QLineEdit* NewEdit(QFormLayout* group, const char* name, const QString& label);
+    void AddResistanceFile();
+    QLineEdit* NewEdit(const char* name, const QString& label);
 
     std::optional<QString> Choose(QFileDialog::AcceptMode mode, const QString& title, const QString& suffix,
                                   const QString& filter);
@@ -95,6 +95,7 @@ private:
     // Asks where and writes; false when cancelled or the file could not be written.
     bool Save(const testobject::TNameplate& nameplate);
 
+    QFormLayout* FFields = nullptr;
     std::vector<TBinding> FBindings;
     // The plate last shown: what the boxes do not hold comes from it.
     testobject::TNameplate FBase;

@@ -120,10 +120,7 @@ private slots:
     }
 
     // The nameplate's entries below the others; the plate's file is remembered for the next start.
-    void nameplateEntries()
-    {
-        CheckNameplateEntries<TProgram, TMainForm>(SimulatorAt(9), 4, false);
-    }
+    void nameplateEntries() { CheckNameplateEntries<TProgram, TMainForm>(SimulatorAt(9), 4, false); }
 
     // The close handler saves the placement before the sequence writes the settings file, and the
     // next start opens the window where and as large as it was left.

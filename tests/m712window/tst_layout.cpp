@@ -430,10 +430,9 @@ private slots:
         auto& form = *f.Form;
         QStringList calls;
         form.SetFileEntries({[&] { calls << "open"; }, [&] { calls << "save"; }, [&] { calls << "export"; }});
-        const QStringList captions{"   Открыть файл",          "   Сохранить файл",
-                                   "   Экпорт",                "   Очистить данные режима",
-                                   "   Очистить все данные",   "   Паспорт трансформатора",
-                                   "   Оценка"};
+        const QStringList captions{
+            "   Открыть файл",        "   Сохранить файл",         "   Экпорт", "   Очистить данные режима",
+            "   Очистить все данные", "   Паспорт трансформатора", "   Оценка"};
         QCOMPARE(form.MenuEntries.size(), std::size_t(captions.size()));
         for (std::size_t i = 0; i < form.MenuEntries.size(); ++i) {
             QCOMPARE(form.MenuEntries[i]->text(), captions.at(int(i)));

@@ -16,7 +16,8 @@ struct TJudgeProbe
 
     window::TJudge Judge(std::function<double()> measured)
     {
-        return [this, measured](const testobject::TNameplate&, const std::optional<testobject::TResistanceGrid>&) {
+        return [this, measured](const testobject::TNameplate&,
+                                const std::optional<testobject::TResistanceGrid>&) {
             ++Calls;
             testobject::TJudgement item;
             item.Item = QStringLiteral("x");

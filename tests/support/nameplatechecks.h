@@ -60,8 +60,9 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         QTest::mouseClick(form.MenuEntries[nameplateEntry + 1], Qt::LeftButton);
         QVERIFY(keeper.View() && keeper.View()->isVisible());
         // Only the test set's program reads the resistances the plate names.
-        QCOMPARE(keeper.View()->NotesLabel->text().contains(QStringLiteral("Сопротивления обмоток не прочитаны")),
-                 resistanceField);
+        QCOMPARE(
+            keeper.View()->NotesLabel->text().contains(QStringLiteral("Сопротивления обмоток не прочитаны")),
+            resistanceField);
     });
     QCOMPARE(formHadResistanceField, resistanceField);
     QCOMPARE(dialogs.Shown, QStringList());
@@ -70,7 +71,8 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
     QFile settings(QDir(settingsDir).filePath("application.ini"));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const QByteArray ini = settings.readAll();
-    QVERIFY(!QString::fromUtf16(reinterpret_cast<const char16_t*>(ini.constData()), ini.size() / 2).contains("4711"));
+    QVERIFY(!QString::fromUtf16(reinterpret_cast<const char16_t*>(ini.constData()), ini.size() / 2)
+                 .contains("4711"));
 
     TProgramSession<TProgram> again(seams);
     again.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
@@ -86,7 +88,8 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
     TProgramSession<TProgram> third(seams);
     third.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
         QTRY_COMPARE(dialogs.Shown.size(), 1);
-        QVERIFY2(dialogs.Shown.first().startsWith("error: Паспорт трансформатора не загружен.\nОшибка при чтении файла"),
+        QVERIFY2(dialogs.Shown.first().startsWith(
+                     "error: Паспорт трансформатора не загружен.\nОшибка при чтении файла"),
                  qPrintable(dialogs.Shown.first()));
         QCOMPARE(form.NameplateKeeper().Nameplate(), testobject::TNameplate());
         QVERIFY(form.isVisible());

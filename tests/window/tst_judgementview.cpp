@@ -16,7 +16,8 @@ namespace {
 TJudgement Item(const QString& item, std::optional<double> measured, std::optional<double> declared,
                 std::optional<double> deviation, TVerdict verdict, const QString& note = {})
 {
-    return {item, QStringLiteral("Кт"), measured, declared, deviation, QStringLiteral("±0,5 %"), verdict, note};
+    return {item,      QStringLiteral("Кт"),     measured, declared,
+            deviation, QStringLiteral("±0,5 %"), verdict,  note};
 }
 
 TJudgementSheet RatioSheet(double measuredAB, TVerdict verdictAB)
@@ -63,13 +64,16 @@ private slots:
         QCOMPARE(view.Tables.size(), std::size_t(2));
         QCOMPARE(view.TitleLabels[0]->text(), QStringLiteral("Коэффициент трансформации"));
         const QTableWidget* ratio = view.Tables[0];
-        QCOMPARE(Row(ratio, 0), (QStringList{"Отв. 1, AB (Кт)", "27.900", "27.813", "+0.31 %", "±0,5 %", "норма", ""}));
-        QCOMPARE(Row(ratio, 2), (QStringList{"Отв. 1, CA (Кт)", "", "27.813", "", "±0,5 %", "не оценено", "нет измерения"}));
+        QCOMPARE(Row(ratio, 0),
+                 (QStringList{"Отв. 1, AB (Кт)", "27.900", "27.813", "+0.31 %", "±0,5 %", "норма", ""}));
+        QCOMPARE(Row(ratio, 2),
+                 (QStringList{"Отв. 1, CA (Кт)", "", "27.813", "", "±0,5 %", "не оценено", "нет измерения"}));
         QCOMPARE(ratio->item(2, TJudgementView::VerdictColumn)->toolTip(), QStringLiteral("нет измерения"));
         QCOMPARE(Row(view.Tables[1], 0), (QStringList{"Отв. 1 (группа)", "11", "11", "", "0", "норма", ""}));
         QCOMPARE(Fill(ratio, 0), window::look::Pass);
         QCOMPARE(Fill(ratio, 2), window::look::NotJudged);
-        QCOMPARE(ratio->item(0, TJudgementView::VerdictColumn)->foreground().color(), window::look::VerdictText);
+        QCOMPARE(ratio->item(0, TJudgementView::VerdictColumn)->foreground().color(),
+                 window::look::VerdictText);
         QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: норма"));
         QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Pass);
         // The tables' columns line up.
@@ -89,7 +93,8 @@ private slots:
         view.SetSheet(RatioSheet(27.5, TVerdict::Fail));
         QCOMPARE(view.Tables[0], ratio.data());
         QCOMPARE(view.TitleLabels[0], title.data());
-        QCOMPARE(Row(ratio, 0).mid(0, 6), (QStringList{"Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %", "±0,5 %", "не норма"}));
+        QCOMPARE(Row(ratio, 0).mid(0, 6),
+                 (QStringList{"Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %", "±0,5 %", "не норма"}));
         QCOMPARE(Fill(ratio, 0), window::look::Fail);
         QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: не норма"));
         QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Fail);
@@ -109,13 +114,20 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("measured");
         QTest::addColumn<QString>("deviation");
-        QTest::newRow("resistance") << 0.00046 << "0.00046000" << "0.00 %";
-        QTest::newRow("loss") << 1050.04 << "1050.0" << "+1050.04 %";
-        QTest::newRow("large") << 123456.7 << "123457" << "+123456.70 %";
-        QTest::newRow("whole") << 7600.0 << "7600" << "+7600.00 %";
-        QTest::newRow("negative") << -0.5 << "-0.50000" << "-0.50 %";
-        QTest::newRow("zero") << 0.0 << "0" << "0.00 %";
-        QTest::newRow("tiny negative") << -0.001 << "-0.0010000" << "0.00 %";
+        QTest::newRow("resistance") << 0.00046 << "0.00046000"
+                                    << "0.00 %";
+        QTest::newRow("loss") << 1050.04 << "1050.0"
+                              << "+1050.04 %";
+        QTest::newRow("large") << 123456.7 << "123457"
+                               << "+123456.70 %";
+        QTest::newRow("whole") << 7600.0 << "7600"
+                               << "+7600.00 %";
+        QTest::newRow("negative") << -0.5 << "-0.50000"
+                                  << "-0.50 %";
+        QTest::newRow("zero") << 0.0 << "0"
+                              << "0.00 %";
+        QTest::newRow("tiny negative") << -0.001 << "-0.0010000"
+                                       << "0.00 %";
     }
 
     void numbers()

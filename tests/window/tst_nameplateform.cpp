@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace testobject;
@@ -115,8 +115,9 @@ private slots:
         QCOMPARE(again.result(), int(QDialog::Accepted));
         QCOMPARE(again.Nameplate(), FullPlate());
         QCOMPARE(dialogs.Shown, QStringList());
-        QCOMPARE(chooser.Titles, (QStringList{"Файл сопротивлений обмоток", "Сохранить паспорт трансформатора",
-                                              "Открыть паспорт трансформатора"}));
+        QCOMPARE(chooser.Titles,
+                 (QStringList{"Файл сопротивлений обмоток", "Сохранить паспорт трансформатора",
+                              "Открыть паспорт трансформатора"}));
     }
 
     // A wrong box: its reason is shown, the cursor goes there, nothing is saved or taken.
@@ -125,21 +126,36 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << "PowerEdit" << "6З0" << "Номинальная мощность, кВА: «6З0» — не число";
+        QTest::newRow("not a number") << "PowerEdit"
+                                      << "6З0"
+                                      << "Номинальная мощность, кВА: «6З0» — не число";
         QTest::newRow("out of range")
-            << "PowerEdit" << "-630" << "Номинальная мощность, кВА: значение -630 недопустимо, нужно больше 0 и не больше 10000000";
-        QTest::newRow("two separators") << "NoLoadLossEdit" << "1.050,5"
+            << "PowerEdit"
+            << "-630"
+            << "Номинальная мощность, кВА: значение -630 недопустимо, нужно больше 0 и не больше 10000000";
+        QTest::newRow("two separators") << "NoLoadLossEdit"
+                                        << "1.050,5"
                                         << "Потери холостого хода P0, Вт: «1.050,5» — не число";
-        QTest::newRow("fractional count") << "TapCountEdit" << "2,5" << "Число ступеней: нужно целое число, а не «2,5»";
-        QTest::newRow("too many taps") << "TapCountEdit" << "11" << "Число ступеней должно быть от 1 до 10, а не 11";
+        QTest::newRow("fractional count") << "TapCountEdit"
+                                          << "2,5"
+                                          << "Число ступеней: нужно целое число, а не «2,5»";
+        QTest::newRow("too many taps") << "TapCountEdit"
+                                       << "11"
+                                       << "Число ступеней должно быть от 1 до 10, а не 11";
         QTest::newRow("load tap beyond the taps")
-            << "LoadTapEdit" << "12" << "Ступень опыта короткого замыкания должна быть от 1 до 10, а не 12";
-        QTest::newRow("group") << "VectorGroupEdit" << "Dyn12"
+            << "LoadTapEdit"
+            << "12"
+            << "Ступень опыта короткого замыкания должна быть от 1 до 10, а не 12";
+        QTest::newRow("group") << "VectorGroupEdit"
+                               << "Dyn12"
                                << "Номер группы соединения обмоток должен быть от 0 до 11, а не 12";
-        QTest::newRow("tolerance empty") << "RatioToleranceEdit" << " "
+        QTest::newRow("tolerance empty") << "RatioToleranceEdit"
+                                         << " "
                                          << "Допуск коэффициента трансформации, %: нужно ввести значение";
-        QTest::newRow("tolerance zero") << "ImbalanceToleranceEdit" << "0"
-                                        << "Допуск небаланса сопротивлений, %: значение 0 недопустимо, нужно больше 0 и не больше 100";
+        QTest::newRow("tolerance zero")
+            << "ImbalanceToleranceEdit"
+            << "0"
+            << "Допуск небаланса сопротивлений, %: значение 0 недопустимо, нужно больше 0 и не больше 100";
     }
 
     void refused()
@@ -195,7 +211,8 @@ private slots:
         chooser.Paths = {damaged.fileName()};
         QTest::mouseClick(form.OpenButton, Qt::LeftButton);
         QCOMPARE(dialogs.Shown.size(), 1);
-        QVERIFY2(dialogs.Shown.first().startsWith("error: Ошибка при чтении файла\n"), qPrintable(dialogs.Shown.first()));
+        QVERIFY2(dialogs.Shown.first().startsWith("error: Ошибка при чтении файла\n"),
+                 qPrintable(dialogs.Shown.first()));
         QVERIFY(dialogs.Shown.first().contains("повреждён"));
         QCOMPARE(Edit(form, "PowerEdit")->text(), QStringLiteral("1600"));
         QCOMPARE(form.FileName(), example);
