@@ -262,8 +262,10 @@ bool TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
         }
         QTableWidgetItem* verdict = table->item(row, VerdictColumn);
         SetColors(verdict, VerdictColor(item.Verdict));
-        if (verdict->toolTip() != item.Note)
-            verdict->setToolTip(item.Note);
+        // A long note is cut off in its column; hovering shows it whole.
+        for (QTableWidgetItem* cell : {verdict, table->item(row, NoteColumn)})
+            if (cell->toolTip() != item.Note)
+                cell->setToolTip(item.Note);
     }
     return wider;
 }

@@ -69,6 +69,7 @@ private slots:
         QCOMPARE(Row(ratio, 2),
                  (QStringList{"Отв. 1, CA (Кт)", "", "27.813", "", "±0,5 %", "не оценено", "нет измерения"}));
         QCOMPARE(ratio->item(2, TJudgementView::VerdictColumn)->toolTip(), QStringLiteral("нет измерения"));
+        QCOMPARE(ratio->item(2, TJudgementView::NoteColumn)->toolTip(), QStringLiteral("нет измерения"));
         QCOMPARE(Row(view.Tables[1], 0), (QStringList{"Отв. 1 (группа)", "11", "11", "", "0", "норма", ""}));
         QCOMPARE(Fill(ratio, 0), window::look::Pass);
         QCOMPARE(Fill(ratio, 2), window::look::NotJudged);
