@@ -15,19 +15,6 @@ namespace files {
 
 namespace {
 
-std::unique_ptr<QFileDialog> MakeDialog(QFileDialog::AcceptMode mode)
-{
-    auto dialog = std::make_unique<QFileDialog>();
-    dialog->setAcceptMode(mode);
-    // Also when opening: a name that does not exist is accepted and ends in the read error.
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setSizeGripEnabled(true);
-#ifndef Q_OS_WIN
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-#endif
-    return dialog;
-}
-
 // Modal over the main window while shown; owned by the file window all the time.
 class TShownOver
 {
@@ -105,6 +92,35 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog)
     return chosen.first();
 }
 
+std::unique_ptr<QFileDialog> NewFileDialog(QFileDialog::AcceptMode mode)
+{
+    auto dialog = std::make_unique<QFileDialog>();
+    dialog->setAcceptMode(mode);
+    // Also when opening: a name that does not exist is accepted and ends in the read error.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setSizeGripEnabled(true);
+#ifndef Q_OS_WIN
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    return dialog;
+}
+
+std::optional<QString> ChooseFile(QFileDialog& dialog, QWidget* parent, const TFileDialogRunner& runner,
+                                  const QString& title, const QString& suffix, const QString& filter)
+{
+    dialog.setWindowTitle(title);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setNameFilter(filter);
+    std::optional<QString> chosen;
+    {
+        const TShownOver shown(dialog, parent);
+        chosen = runner ? runner(dialog) : RunFileDialog(dialog);
+    }
+    if (!chosen || chosen->isEmpty())
+        return {};
+    return WithDefaultSuffix(*chosen, suffix);
+}
+
 QString WithDefaultSuffix(const QString& fileName, const QString& suffix)
 {
     const QFileInfo info(fileName);
@@ -134,7 +150,7 @@ void TFileForm::SetDialogRunner(TFileDialogRunner runner)
 QFileDialog& TFileForm::OpenDialog1()
 {
     if (!FOpenDialog1)
-        FOpenDialog1 = MakeDialog(QFileDialog::AcceptOpen);
+        FOpenDialog1 = NewFileDialog(QFileDialog::AcceptOpen);
     return *FOpenDialog1;
 }
 
@@ -142,32 +158,22 @@ QFileDialog& TFileForm::OpenDialog1()
 QFileDialog& TFileForm::SaveDialog1()
 {
     if (!FSaveDialog1)
-        FSaveDialog1 = MakeDialog(QFileDialog::AcceptSave);
+        FSaveDialog1 = NewFileDialog(QFileDialog::AcceptSave);
     return *FSaveDialog1;
 }
 
 QFileDialog& TFileForm::SaveDialog2()
 {
     if (!FSaveDialog2)
-        FSaveDialog2 = MakeDialog(QFileDialog::AcceptSave);
+        FSaveDialog2 = NewFileDialog(QFileDialog::AcceptSave);
     return *FSaveDialog2;
 }
 
 std::optional<QString> TFileForm::Run(QFileDialog& dialog, const QString& title, const QString& suffix)
 {
-    dialog.setWindowTitle(title);
-    dialog.setDefaultSuffix(suffix);
     const QString mask = QStringLiteral("*.") + suffix;
-    dialog.setNameFilter(mask + QStringLiteral(" (") + mask + QLatin1Char(')'));
-
-    std::optional<QString> chosen;
-    {
-        const TShownOver shown(dialog, FDialogParent);
-        chosen = FRunner ? FRunner(dialog) : RunFileDialog(dialog);
-    }
-    if (!chosen || chosen->isEmpty())
-        return {};
-    return WithDefaultSuffix(*chosen, suffix);
+    return ChooseFile(dialog, FDialogParent, FRunner, title, suffix,
+                      mask + QStringLiteral(" (") + mask + QLatin1Char(')'));
 }
 
 void TFileForm::OpenDataFile()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <span>
 
-class QFileDialog;
 class QWidget;
 
 // The file window of both programs: the open, save and export dialogs and the guarded write
@@ -36,6 +36,16 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog);
 
 // `fileName` with ".suffix" appended when its last component has no extension.
 QString WithDefaultSuffix(const QString& fileName, const QString& suffix);
+
+// A file dialog as both programs show them: any name may be typed, and Qt's own dialog where the
+// system's would not let a test or the style reach it.
+std::unique_ptr<QFileDialog> NewFileDialog(QFileDialog::AcceptMode mode);
+
+// Shows `dialog` modal over `parent` (if any) with `title`, `suffix` and name filter `filter` and
+// returns the path chosen, with the suffix when it has no extension; nothing when cancelled.
+// `runner` stands in for the dialog when set.
+std::optional<QString> ChooseFile(QFileDialog& dialog, QWidget* parent, const TFileDialogRunner& runner,
+                                  const QString& title, const QString& suffix, const QString& filter);
 
 class TFileForm : public QObject
 {

@@ -147,6 +147,7 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
     main->addWidget(Layout1);
     main->addWidget(Layout3);
     CreateMenu({AClearModeData, AClearAllData});
+    CreateJudging();
 
     for (QTableWidget* grid : {P1Grid, P3Grid, KTGrid})
         WhenResized(grid, [this, grid] { StringGridResize(grid); });

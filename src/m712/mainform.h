@@ -160,7 +160,8 @@ private:
     void ShowGrid(QTableWidget* grid, const TTextTable& table);
     void SetAllInfoColors(const QColor& color);
 
-    // Clearing (mainform_menu.cpp).
+    // Clearing and judging (mainform_menu.cpp).
+    void CreateJudging();
     void AClearModeDataExecute();
     void AClearAllDataExecute();
 

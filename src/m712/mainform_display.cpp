@@ -73,13 +73,13 @@ void TMainForm::AfterRun()
     UpdateTargetBar();
 }
 
+// The judgement follows at the same pace as the grid.
 void TMainForm::ShowData()
 {
-    const std::optional<TMode> mode = CurrentMode();
-    if (!mode)
-        return;
-    if (const TTextTable* table = ModeRules(*mode).Fill(FResults, Tap()))
-        ShowGrid(FModeViews[std::size_t(*mode)].Grid, *table);
+    if (const std::optional<TMode> mode = CurrentMode())
+        if (const TTextTable* table = ModeRules(*mode).Fill(FResults, Tap()))
+            ShowGrid(FModeViews[std::size_t(*mode)].Grid, *table);
+    RefreshJudgement();
 }
 
 // One update bracket, so the grid repaints once.

@@ -1,9 +1,11 @@
-// The side menu's clearing commands, export preparation and the Back key.
+// The side menu's clearing commands, export preparation, the judgement and the Back key.
 #include "mainform.h"
 
+#include "judging.h"
 #include "report.h"
 #include "shell/dialogs.h"
 #include "strings.h"
+#include "testobject/judgement.h"
 
 #include <QLineEdit>
 
@@ -33,6 +35,18 @@ void TMainForm::AClearAllDataExecute()
         return;
     FResults.ClearAll();
     ShowData();
+}
+
+// The results judged against the nameplate, with the winding resistances of the meter's file the
+// plate names.
+void TMainForm::CreateJudging()
+{
+    NameplateKeeper().SetJudge(
+        [this](const testobject::TNameplate& nameplate,
+               const std::optional<testobject::TResistanceGrid>& resistances) {
+            return testobject::JudgeTestSet(nameplate, TestSetValues(FResults), resistances);
+        },
+        true);
 }
 
 // The Back key first takes the focus from a ratio box.

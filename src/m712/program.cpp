@@ -34,6 +34,7 @@ TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
       FileForm(FileCommands(*this))
 {
     files::ServeWindow(FileForm, MainForm);
+    MainForm.NameplateKeeper().LoadRemembered();
 }
 
 } // namespace m712

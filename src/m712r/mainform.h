@@ -101,8 +101,9 @@ private:
     void SetReadoutColors(const QColor& color);
     void SetCellText(int column, int row, const QString& text);
 
-    // Clearing (mainform_menu.cpp).
+    // Clearing and judging (mainform_menu.cpp).
     void AClearDataExecute();
+    void CreateJudging();
 
     TResistanceData& FData;
     TLinkValues& FLink;

@@ -92,6 +92,7 @@ void TMainForm::Refresh()
         Info4->setText(CurrentText(meter.MeterCurrent));
     }
     Info2->setText(ModeName(meter.MeterFlags));
+    RefreshJudgement();
 }
 
 void TMainForm::SetCellText(int column, int row, const QString& text)
@@ -106,13 +107,14 @@ void TMainForm::ShowResistanceCell(int row, int column)
                               [this](int c, int r, const QString& text) { SetCellText(c, r, text); });
 }
 
-// One update bracket, so the grid repaints once.
+// One update bracket, so the grid repaints once; the judgement follows.
 void TMainForm::ShowResistanceTable()
 {
     RGrid->setUpdatesEnabled(false);
     m712r::ShowResistanceTable(FData.ResistanceTable,
                                [this](int c, int r, const QString& text) { SetCellText(c, r, text); });
     RGrid->setUpdatesEnabled(true);
+    RefreshJudgement();
 }
 
 void TMainForm::RestoreResistanceTable()

@@ -19,6 +19,11 @@ inline const QColor EditBorder = QColor::fromRgb(0xD3D3D3);
 inline const QColor TitleCell = QColor::fromRgb(0xF2F2F2);
 inline const QColor Panel = QColor::fromRgb(0xFFFFFF);
 inline const QColor IconInk = QColor::fromRgb(0x404040);
+// The verdicts of the judgement view, white text on these.
+inline const QColor Pass = QColor::fromRgb(0x2E7D32);
+inline const QColor Fail = QColor::fromRgb(0xC62828);
+inline const QColor NotJudged = QColor::fromRgb(0x9E9E9E);
+inline const QColor VerdictText = QColor::fromRgb(0xFFFFFF);
 
 // Icons are drawn on a square of this side and scaled down by the buttons.
 inline constexpr int IconSide = 48;

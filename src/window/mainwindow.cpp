@@ -62,6 +62,14 @@ TMainWindow::TMainWindow(iolink::TRunValues& run, TFormSeams seams, TFrameTexts 
         files::RunEntry(FFileEntries.SaveDataFile);
     });
     AExport = NewAction("AExport", FTexts.Export, {}, [this] { ExportExecute(); });
+    ANameplate = NewAction("ANameplate", text::Nameplate, {}, [this] {
+        HideMenu();
+        FNameplateKeeper.EditNameplate();
+    });
+    AJudgement = NewAction("AJudgement", text::Judgement, {}, [this] {
+        HideMenu();
+        FNameplateKeeper.ShowJudgement();
+    });
 }
 
 // Never leave a run calling into a window that is gone; its calls meanwhile find it closing.
@@ -154,6 +162,7 @@ void TMainWindow::CreateMenu(std::initializer_list<QAction*> more)
     auto* entries = ColumnOf(list);
     std::vector<QAction*> actions{AFileOpen, AFileSave, AExport};
     actions.insert(actions.end(), more);
+    actions.insert(actions.end(), {ANameplate, AJudgement});
     for (QAction* action : actions) {
         action->setText(text::MenuIndent + action->text());
         auto* entry = new TMenuEntry(action, list);
@@ -359,6 +368,7 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 void TMainWindow::FormClose()
 {
     TabControl1->setCurrentWidget(FClosingPage);
+    FNameplateKeeper.HideJudgement();
     SetUIState(TUIState::Closing);
     WaitForThreads();
     shell::SaveFormPlacement(*this);

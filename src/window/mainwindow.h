@@ -6,6 +6,7 @@
 #include "link/iothread.h"
 #include "link/runthreads.h"
 #include "link/runvalues.h"
+#include "nameplatekeeper.h"
 #include "sidemenu.h"
 #include "waitingclose.h"
 
@@ -81,6 +82,9 @@ public:
     void HideMenu() { FSideMenu.Hide(); }
     bool MenuShown() const { return FSideMenu.Shown(); }
 
+    // The nameplate in use, its form and the judgement view.
+    TNameplateKeeper& NameplateKeeper() { return FNameplateKeeper; }
+
     // Closing: ends a running test and waits for its thread.
     void WaitForThreads();
 
@@ -111,6 +115,8 @@ public:
     QAction* AFileOpen = nullptr;
     QAction* AFileSave = nullptr;
     QAction* AExport = nullptr;
+    QAction* ANameplate = nullptr;
+    QAction* AJudgement = nullptr;
 
 protected:
     ~TMainWindow() override;
@@ -124,7 +130,8 @@ protected:
     // returns, filling the page when `flush`, else within the layout's usual margins.
     QLabel* CreateClosingPage(const char* pageName, const char* labelName, bool flush);
     QWidget* CreateButtonRow(int margin);
-    // The file commands, then `more`, each an entry of the side menu.
+    // The file commands, then `more`, then the nameplate and the judgement, each an entry of the
+    // side menu.
     void CreateMenu(std::initializer_list<QAction*> more);
     // Size, texts, Idle and the saved placement.
     void FinishCreate(QSize size);
@@ -136,6 +143,8 @@ protected:
     // The Back key released in `widget` belongs to the window.
     void PassBackKey(QWidget* widget);
     void StartThread();
+    // The results changed: the judgement view, if it shows, follows.
+    void RefreshJudgement() { FNameplateKeeper.Refresh(); }
     void SetTitleColor(const QColor& color);
     static void SetTextColor(QLabel* label, const QColor& color);
 
@@ -172,6 +181,7 @@ private:
     TFrameTexts FTexts;
     files::TFileEntries FFileEntries;
     TSideMenu FSideMenu;
+    TNameplateKeeper FNameplateKeeper{this};
     TUIState FState = TUIState::Idle;
     QWidget* FClosingPage = nullptr;
     QHash<QObject*, std::function<void()>> FResizeRules;

@@ -11,6 +11,8 @@ inline const QString Cancel = QStringLiteral("Отмена");
 inline const QString FileOpen = QStringLiteral("Открыть файл");
 inline const QString FileSave = QStringLiteral("Сохранить файл");
 inline const QString Disconnecting = QStringLiteral("Отключение...");
+inline const QString Nameplate = QStringLiteral("Паспорт трансформатора");
+inline const QString Judgement = QStringLiteral("Оценка");
 // The side menu's entries are indented by this.
 inline const QString MenuIndent = QStringLiteral("   ");
 

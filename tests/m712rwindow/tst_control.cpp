@@ -3,6 +3,8 @@
 // give back, clearing, the Back key and the close box.
 #include "windowfixture.h"
 
+#include "support/judgeprobe.h"
+
 #include "link/errortexts.h"
 
 #include <QAction>
@@ -374,6 +376,37 @@ private slots:
         QCOMPARE(form.UIState(), TUIState::Stopping);
         QVERIFY(form.KeepResults());
         QCOMPARE(f.Starts, 2);
+    }
+
+    // The judgement view follows the table: at every reading of a run and when the table is shown
+    // anew; closed, it judges nothing.
+    void judgementFollows()
+    {
+        TWindowFixture f;
+        auto& form = *f.Form;
+        auto& keeper = form.NameplateKeeper();
+        TJudgeProbe probe;
+        keeper.SetJudge(probe.Judge([&f] { return f.Data.Entry(0, 0); }), false);
+        form.AStart->trigger();
+        form.OnDataStart();
+        f.Reply(iolink::MeterMeasuring, 0, 1.5f, 2.5f, 0.5f);
+        QCOMPARE(probe.Calls, 0);
+
+        form.AJudgement->trigger();
+        QCOMPARE(probe.Calls, 1);
+        QCOMPARE(TJudgeProbe::Shown(keeper), "0.50000");
+        f.Reply(iolink::MeterMeasuring, 0, 1.5f, 2.5f, 0.25f);
+        QCOMPARE(probe.Calls, 2);
+        QCOMPARE(TJudgeProbe::Shown(keeper), "0.25000");
+        form.ACancel->trigger();
+        f.Exit();
+        QCOMPARE(TJudgeProbe::Shown(keeper), "-1");
+        QCOMPARE(probe.Calls, 3);
+
+        keeper.HideJudgement();
+        f.Dialogs.Answer = shell::TDialogAnswer::Yes;
+        form.AClearData->trigger();
+        QCOMPARE(probe.Calls, 3);
     }
 
     void clear_data()

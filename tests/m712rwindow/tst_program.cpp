@@ -2,6 +2,7 @@
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
+#include "support/nameplatechecks.h"
 #include "support/programsession.h"
 
 #include "files/fileform.h"
@@ -117,6 +118,9 @@ private slots:
         QVERIFY(!program.MainForm());
         QVERIFY(!program.FileForm());
     }
+
+    // The nameplate's entries below the others; the plate's file is remembered for the next start.
+    void nameplateEntries() { CheckNameplateEntries<TProgram, TMainForm>(SimulatorAt(9), 4, false); }
 
     // The close handler saves the placement before the sequence writes the settings file, and the
     // next start opens the window where and as large as it was left.

@@ -1,4 +1,5 @@
 // The side menu's clearing and export commands, the Back key and the close box.
+#include "support/judgeprobe.h"
 #include "support/simprocess.h"
 #include "windowfixture.h"
 
@@ -136,6 +137,41 @@ private slots:
             const bool holds = m == 3 ? left.at(4 + 2) != '-' : left.at(m) != '-';
             QCOMPARE(AllEmpty(ValueCells(form)), !holds);
         }
+    }
+
+    // The judgement view follows the results when they are shown anew (loaded, cleared, a mode
+    // chosen) and at most once per refresh during a run; closed, it judges nothing.
+    void judgementFollows()
+    {
+        TWindowFixture f;
+        auto& form = *f.Form;
+        auto& keeper = form.NameplateKeeper();
+        TJudgeProbe probe;
+        keeper.SetJudge(probe.Judge([&f] { return f.Results.NoLoadData.LineVoltage[0]; }), true);
+        form.ModeBox->setCurrentIndex(1);
+        f.Results.NoLoadData.LineVoltage[0] = 3.75f;
+        form.ShowData();
+        QCOMPARE(probe.Calls, 0);
+
+        form.AJudgement->trigger();
+        QVERIFY(keeper.View()->isVisible());
+        QCOMPARE(probe.Calls, 1);
+        QCOMPARE(TJudgeProbe::Shown(keeper), "3.7500");
+        f.Dialogs.Answer = shell::TDialogAnswer::Yes;
+        form.AClearAllData->trigger();
+        QCOMPARE(probe.Calls, 2);
+        QCOMPARE(TJudgeProbe::Shown(keeper), "0");
+
+        form.OnData();
+        form.OnData(); // within the same refresh period
+        QCOMPARE(probe.Calls, 3);
+        f.Clock.Now += 1000;
+        form.OnData();
+        QCOMPARE(probe.Calls, 4);
+
+        keeper.HideJudgement();
+        form.ModeBox->setCurrentIndex(2);
+        QCOMPARE(probe.Calls, 4);
     }
 
     // A run cancelled after a clear returns to the cleared records: Start took its copies after it.

@@ -2,6 +2,7 @@
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
+#include "support/nameplatechecks.h"
 #include "support/programsession.h"
 
 #include "files/fileform.h"
@@ -115,6 +116,13 @@ private slots:
         QCOMPARE(chooser.Titles.size(), 6);
         QVERIFY(!program.MainForm());
         QVERIFY(!program.FileForm());
+    }
+
+    // The nameplate's entries below the others; the plate's file is remembered for the next start.
+    void nameplateEntries()
+    {
+        TManualClock clock;
+        CheckNameplateEntries<TProgram, TMainForm>(TFormSeams{Loopback(9), &clock}, 5, true);
     }
 
     // The close handler saves the placement before the sequence writes the settings file.

@@ -1,4 +1,5 @@
 // The nameplate's JSON file and the simulator's nameplate files as the product reads them.
+#include "support/nameplates.h"
 #include "testobject/nameplatefile.h"
 
 #include <QJsonDocument>
@@ -10,34 +11,7 @@ using namespace testobject;
 Q_DECLARE_METATYPE(testobject::TNameplate)
 
 namespace {
-TNameplate FullPlate()
-{
-    TNameplate n;
-    n.SerialNumber = QStringLiteral("№ 4711/26");
-    n.Description = QStringLiteral("ТМГ-630/10 «Подстанция 3»");
-    n.RatedPowerKva = 630;
-    n.HighVoltage = 10000;
-    n.LowVoltage = 400;
-    n.FrequencyHz = 50;
-    n.TapCount = 10;
-    n.Tap1OffsetPercent = 11.25;
-    n.TapStepPercent = 2.5;
-    QString error;
-    SetVectorGroup(n, QStringLiteral("Dyn11"), error);
-    n.HighMaterial = TMaterial::Copper;
-    n.LowMaterial = TMaterial::Aluminium;
-    n.ReferenceTemperature = 75;
-    n.NoLoadLossW = 1050;
-    n.NoLoadCurrentPercent = 1.8;
-    n.LoadLossW = 7600;
-    n.ImpedancePercent = 5.5;
-    n.WindingTemperature = 18.4;
-    n.Judgement.RatioTolerancePercent = 0.25;
-    n.Judgement.LoadSide = TSide::Low;
-    n.Judgement.LoadTap = 4;
-    n.Judgement.ResistanceFile = QStringLiteral("/данные/T 4711.r5");
-    return n;
-}
+using testing::FullPlate;
 
 QJsonObject SavedObject()
 {

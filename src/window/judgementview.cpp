@@ -1,0 +1,288 @@
+#include "judgementview.h"
+
+#include "look.h"
+#include "shell/numberformat.h"
+#include "widgets.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace window {
+
+using testobject::TJudgedTest;
+using testobject::TJudgement;
+using testobject::TJudgementSheet;
+using testobject::TVerdict;
+
+namespace {
+
+constexpr int ViewWidth = 760;
+constexpr int ViewHeight = 520;
+constexpr int SignificantDigits = 5;
+constexpr int MaxDecimals = 9;
+constexpr int DeviationDecimals = 2;
+constexpr int TitleFontPixels = 14;
+
+QColor VerdictColor(TVerdict verdict)
+{
+    switch (verdict) {
+    case TVerdict::Pass:
+        return look::Pass;
+    case TVerdict::Fail:
+        return look::Fail;
+    case TVerdict::NotJudged:
+        break;
+    }
+    return look::NotJudged;
+}
+
+// Five significant digits: a ratio of 27.812, a loss of 1050.4, a resistance of 0.00046000; a
+// whole number, such as a declared loss or a clock number, as it is.
+QString ValueText(const std::optional<double>& value)
+{
+    if (!value || !std::isfinite(*value))
+        return {};
+    if (*value == std::trunc(*value))
+        return shell::FormatFixed(*value, 0);
+    const int magnitude = int(std::floor(std::log10(std::abs(*value))));
+    return shell::FormatFixed(*value, std::clamp(SignificantDigits - 1 - magnitude, 0, MaxDecimals));
+}
+
+QString DeviationText(const std::optional<double>& deviation)
+{
+    const QString number = deviation ? shell::FormatFixed(*deviation, DeviationDecimals) : QString();
+    if (number.isEmpty())
+        return {};
+    // A deviation that rounds to zero has no sign either way.
+    const bool plus = *deviation > 0 && number != shell::FormatFixed(0, DeviationDecimals);
+    return (plus ? QStringLiteral("+") : QString()) + number + QStringLiteral(" %");
+}
+
+QString ItemText(const TJudgement& item)
+{
+    return item.Quantity.isEmpty() ? item.Item : QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity);
+}
+
+// Only what changed is set: an unchanged sheet costs no repaint. True when the text changed.
+bool SetText(QTableWidgetItem* cell, const QString& text)
+{
+    if (cell->text() == text)
+        return false;
+    cell->setText(text);
+    return true;
+}
+
+void SetColors(QTableWidgetItem* cell, const QColor& fill)
+{
+    if (cell->background().color() != fill || cell->background().style() != Qt::SolidPattern) {
+        cell->setBackground(fill);
+        cell->setForeground(look::VerdictText);
+    }
+}
+
+void SetFill(QLabel* label, const QColor& fill)
+{
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::Window) == fill && label->autoFillBackground())
+        return;
+    palette.setColor(QPalette::Window, fill);
+    palette.setColor(QPalette::WindowText, look::VerdictText);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+}
+
+} // namespace
+
+QString VerdictText(TVerdict verdict)
+{
+    switch (verdict) {
+    case TVerdict::Pass:
+        return QStringLiteral("норма");
+    case TVerdict::Fail:
+        return QStringLiteral("не норма");
+    case TVerdict::NotJudged:
+        break;
+    }
+    return QStringLiteral("не оценено");
+}
+
+TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("JudgementView"));
+    setWindowTitle(QStringLiteral("Оценка"));
+    resize(ViewWidth, ViewHeight);
+    auto* column = new QVBoxLayout(this);
+    OverallLabel = NewLabel(this, "OverallLabel");
+    SetFontPixels(OverallLabel, TitleFontPixels);
+    OverallLabel->setMargin(6);
+    column->addWidget(OverallLabel);
+    NotesLabel = NewLabel(this, "NotesLabel", Qt::AlignLeft | Qt::AlignVCenter);
+    NotesLabel->setWordWrap(true);
+    NotesLabel->hide();
+    column->addWidget(NotesLabel);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* page = new QWidget(scroll);
+    auto* pageColumn = new QVBoxLayout(page);
+    EmptyLabel = NewLabel(page, "EmptyLabel");
+    EmptyLabel->setText(QStringLiteral("Нет результатов для оценки"));
+    pageColumn->addWidget(EmptyLabel);
+    FTests = new QVBoxLayout;
+    pageColumn->addLayout(FTests);
+    pageColumn->addStretch();
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+    SetSheet({});
+}
+
+void TJudgementView::SetSheet(const TJudgementSheet& sheet)
+{
+    bool refit = !SameShape(sheet);
+    if (refit)
+        Rebuild(sheet);
+    EmptyLabel->setVisible(sheet.empty());
+    for (std::size_t t = 0; t < sheet.size(); ++t) {
+        if (TitleLabels[t]->text() != sheet[t].Title)
+            TitleLabels[t]->setText(sheet[t].Title);
+        refit = ShowTest(Tables[t], sheet[t]) || refit;
+    }
+    // Measuring every cell costs more than all the rest; a text that fits needs none of it.
+    if (refit)
+        FitColumns();
+    const TVerdict overall = testobject::Overall(sheet);
+    const QString text = QStringLiteral("Итог: ") + VerdictText(overall);
+    if (OverallLabel->text() != text)
+        OverallLabel->setText(text);
+    SetFill(OverallLabel, VerdictColor(overall));
+}
+
+void TJudgementView::SetNotes(const QStringList& notes)
+{
+    const QString text = notes.join(QLatin1Char('\n'));
+    if (NotesLabel->text() != text)
+        NotesLabel->setText(text);
+    NotesLabel->setVisible(!notes.isEmpty());
+}
+
+bool TJudgementView::SameShape(const TJudgementSheet& sheet) const
+{
+    if (sheet.size() != Tables.size())
+        return false;
+    for (std::size_t t = 0; t < sheet.size(); ++t)
+        if (int(sheet[t].Items.size()) != Tables[t]->rowCount())
+            return false;
+    return true;
+}
+
+void TJudgementView::Rebuild(const TJudgementSheet& sheet)
+{
+    for (QLabel* title : TitleLabels)
+        delete title;
+    for (QTableWidget* table : Tables)
+        delete table;
+    TitleLabels.clear();
+    Tables.clear();
+    for (const TJudgedTest& test : sheet) {
+        QLabel* title = NewLabel(FTests->parentWidget(), "TestTitle", Qt::AlignLeft | Qt::AlignVCenter);
+        SetFontPixels(title, TitleFontPixels);
+        FTests->addWidget(title);
+        QTableWidget* table = NewTable(int(test.Items.size()));
+        FTests->addWidget(table);
+        TitleLabels.push_back(title);
+        Tables.push_back(table);
+    }
+}
+
+QTableWidget* TJudgementView::NewTable(int rows)
+{
+    auto* table = Named(new QTableWidget(rows, ColumnCount, FTests->parentWidget()), "JudgementTable");
+    table->setHorizontalHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Измерено"),
+                                      QStringLiteral("Норма"), QStringLiteral("Отклонение"),
+                                      QStringLiteral("Допуск"), QStringLiteral("Оценка"),
+                                      QStringLiteral("Примечание")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    // The note takes what room is left; it is also the verdict's tooltip.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setWordWrap(false);
+    table->horizontalHeader()->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto* cell = new QTableWidgetItem;
+            cell->setFlags(Qt::ItemIsEnabled);
+            const bool number = column >= MeasuredColumn && column <= DeviationColumn;
+            cell->setTextAlignment(number                    ? Qt::AlignRight | Qt::AlignVCenter
+                                   : column == VerdictColumn ? Qt::Alignment(Qt::AlignCenter)
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+            table->setItem(row, column, cell);
+        }
+    FitHeight(table);
+    return table;
+}
+
+// The tables never scroll on their own: the view scrolls them all together.
+void TJudgementView::FitHeight(QTableWidget* table)
+{
+    const int frame = 2 * table->frameWidth();
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
+                          frame);
+}
+
+bool TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
+{
+    // The item view's text margins: the focus frame's and one pixel more on either side.
+    const int padding = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    bool wider = false;
+    for (int row = 0; row < int(test.Items.size()); ++row) {
+        const TJudgement& item = test.Items[std::size_t(row)];
+        const std::array<QString, ColumnCount> texts{ItemText(item),
+                                                     ValueText(item.Measured),
+                                                     ValueText(item.Declared),
+                                                     DeviationText(item.Deviation),
+                                                     item.Tolerance,
+                                                     VerdictText(item.Verdict),
+                                                     item.Note};
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QString& text = texts[std::size_t(column)];
+            if (SetText(table->item(row, column), text) && column != NoteColumn)
+                wider = wider ||
+                        table->fontMetrics().horizontalAdvance(text) + padding > table->columnWidth(column);
+        }
+        QTableWidgetItem* verdict = table->item(row, VerdictColumn);
+        SetColors(verdict, VerdictColor(item.Verdict));
+        // A long note is cut off in its column; hovering shows it whole.
+        for (QTableWidgetItem* cell : {verdict, table->item(row, NoteColumn)})
+            if (cell->toolTip() != item.Note)
+                cell->setToolTip(item.Note);
+    }
+    return wider;
+}
+
+// Every table gives a column the width of its widest cell in any of them, so the columns line up.
+void TJudgementView::FitColumns()
+{
+    for (int column = 0; column < NoteColumn; ++column) {
+        int width = 0;
+        for (QTableWidget* table : Tables) {
+            table->resizeColumnToContents(column);
+            width = std::max(width, table->columnWidth(column));
+        }
+        for (QTableWidget* table : Tables)
+            if (table->columnWidth(column) != width)
+                table->setColumnWidth(column, width);
+    }
+}
+
+} // namespace window

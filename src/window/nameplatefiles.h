@@ -1,0 +1,28 @@
+#pragma once
+
+#include "testobject/nameplate.h"
+
+#include <QString>
+
+#include <optional>
+
+// The nameplate's files as the windows use them: the plate's own file or a simulator's, and the
+// note of the last one in the program's settings folder.
+namespace window {
+
+// The extension of the nameplate's own file; a simulator's nameplate file ends in ".txt".
+inline const QString NameplateExtension = QStringLiteral("tpj");
+
+// Reads either kind, by its extension; on failure `error` says why, for the user.
+std::optional<testobject::TNameplate> ReadNameplateFile(const QString& fileName, QString& error);
+
+// Writes the plate's own file, replacing an old one only once the new one is complete; false
+// when that failed.
+bool WriteNameplateFile(const QString& fileName, const testobject::TNameplate& nameplate);
+
+// The nameplate file the program used last, kept in a file of its own in the settings folder;
+// empty when none is noted or the program has no settings folder.
+QString RememberedNameplateFile();
+void RememberNameplateFile(const QString& fileName);
+
+} // namespace window

@@ -1,0 +1,121 @@
+#include "nameplatekeeper.h"
+
+#include "judgementview.h"
+#include "nameplatefiles.h"
+#include "nameplateform.h"
+#include "shell/dialogs.h"
+#include "shell/regularfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace window {
+
+namespace {
+// A resistance meter's data file is a few hundred bytes.
+constexpr qint64 MaxResistanceFileSize = 1 << 16;
+} // namespace
+
+bool RunNameplateForm(TNameplateForm& form)
+{
+    return form.exec() == QDialog::Accepted;
+}
+
+void TNameplateKeeper::SetJudge(TJudge judge, bool readsResistances)
+{
+    FJudge = std::move(judge);
+    FReadsResistances = readsResistances;
+    FResistancesStale = true;
+}
+
+void TNameplateKeeper::SetNameplate(const testobject::TNameplate& nameplate, const QString& fileName)
+{
+    FNameplate = nameplate;
+    FFileName = fileName;
+    FResistancesStale = true;
+    Refresh();
+}
+
+void TNameplateKeeper::LoadRemembered()
+{
+    const QString fileName = RememberedNameplateFile();
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return;
+    QString error;
+    if (const auto nameplate = ReadNameplateFile(fileName, error)) {
+        SetNameplate(*nameplate, fileName);
+        return;
+    }
+    QTimer::singleShot(0, FWindow, [window = FWindow, error] {
+        shell::ShowError(QStringLiteral("Паспорт трансформатора не загружен.\n%1").arg(error), window);
+    });
+}
+
+void TNameplateKeeper::EditNameplate()
+{
+    TNameplateForm form(FNameplate, FFileName, FReadsResistances, FWindow);
+    form.SetFileDialogRunner(FFileRunner);
+    if (!(FFormRunner ? FFormRunner(form) : RunNameplateForm(form)))
+        return;
+    if (!form.FileName().isEmpty())
+        RememberNameplateFile(form.FileName());
+    SetNameplate(form.Nameplate(), form.FileName());
+}
+
+void TNameplateKeeper::ShowJudgement()
+{
+    if (!FView)
+        FView = new TJudgementView(FWindow);
+    FResistancesStale = true;
+    FView->show();
+    FView->raise();
+    FView->activateWindow();
+    Refresh();
+}
+
+void TNameplateKeeper::HideJudgement()
+{
+    if (FView)
+        FView->hide();
+}
+
+void TNameplateKeeper::Refresh()
+{
+    if (!FView || !FView->isVisible())
+        return;
+    if (FResistancesStale)
+        ReadResistances();
+    FView->SetSheet(FJudge ? FJudge(FNameplate, FResistances) : testobject::TJudgementSheet{});
+    FView->SetNotes(Notes());
+}
+
+void TNameplateKeeper::ReadResistances()
+{
+    FResistancesStale = false;
+    FResistances.reset();
+    FResistanceError.clear();
+    const QString fileName = FNameplate.Judgement.ResistanceFile;
+    if (!FReadsResistances || fileName.isEmpty())
+        return;
+    const std::optional<QByteArray> bytes = shell::ReadRegularFile(fileName, MaxResistanceFileSize);
+    QString why = QStringLiteral("файл не найден, не читается или слишком велик");
+    if (bytes)
+        FResistances = testobject::ReadResistanceFile(*bytes, why);
+    if (!FResistances)
+        FResistanceError = QStringLiteral("Сопротивления обмоток не прочитаны из %1: %2")
+                               .arg(QDir::toNativeSeparators(fileName), why);
+}
+
+QStringList TNameplateKeeper::Notes() const
+{
+    QStringList notes;
+    if (FNameplate == testobject::TNameplate{})
+        notes << QStringLiteral("Паспорт трансформатора не задан: введите или откройте его в меню «Паспорт "
+                                "трансформатора».");
+    if (!FResistanceError.isEmpty())
+        notes << FResistanceError;
+    return notes;
+}
+
+} // namespace window

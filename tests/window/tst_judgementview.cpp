@@ -1,0 +1,159 @@
+// The judgement view: texts and colours of a sheet, the overall verdict, and new values shown in
+// the same tables while the sheet keeps its shape.
+#include "window/judgementview.h"
+#include "window/look.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace testobject;
+using window::TJudgementView;
+
+namespace {
+
+TJudgement Item(const QString& item, std::optional<double> measured, std::optional<double> declared,
+                std::optional<double> deviation, TVerdict verdict, const QString& note = {})
+{
+    return {item,      QStringLiteral("Кт"),     measured, declared,
+            deviation, QStringLiteral("±0,5 %"), verdict,  note};
+}
+
+TJudgementSheet RatioSheet(double measuredAB, TVerdict verdictAB)
+{
+    return {{QStringLiteral("Коэффициент трансформации"),
+             {Item("Отв. 1, AB", measuredAB, 27.8125, (measuredAB - 27.8125) / 27.8125 * 100, verdictAB),
+              Item("Отв. 1, BC", 27.95, 27.8125, 0.4943820224, TVerdict::Pass),
+              Item("Отв. 1, CA", std::nullopt, 27.8125, std::nullopt, TVerdict::NotJudged, "нет измерения")}},
+            {QStringLiteral("Группа соединения"),
+             {{"Отв. 1", "группа", 11, 11, std::nullopt, "0", TVerdict::Pass, {}}}}};
+}
+
+QStringList Row(const QTableWidget* table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table->columnCount(); ++column)
+        cells << table->item(row, column)->text();
+    return cells;
+}
+
+QColor Fill(const QTableWidget* table, int row)
+{
+    return table->item(row, TJudgementView::VerdictColumn)->background().color();
+}
+
+} // namespace
+
+class TestJudgementView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheet()
+    {
+        TJudgementView view;
+        view.show();
+        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: не оценено"));
+        QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::NotJudged);
+        QVERIFY(view.Tables.empty());
+        QVERIFY(view.EmptyLabel->isVisible());
+
+        view.SetSheet(RatioSheet(27.9, TVerdict::Pass));
+        QVERIFY(!view.EmptyLabel->isVisible());
+        QCOMPARE(view.Tables.size(), std::size_t(2));
+        QCOMPARE(view.TitleLabels[0]->text(), QStringLiteral("Коэффициент трансформации"));
+        const QTableWidget* ratio = view.Tables[0];
+        QCOMPARE(Row(ratio, 0),
+                 (QStringList{"Отв. 1, AB (Кт)", "27.900", "27.813", "+0.31 %", "±0,5 %", "норма", ""}));
+        QCOMPARE(Row(ratio, 2),
+                 (QStringList{"Отв. 1, CA (Кт)", "", "27.813", "", "±0,5 %", "не оценено", "нет измерения"}));
+        QCOMPARE(ratio->item(2, TJudgementView::VerdictColumn)->toolTip(), QStringLiteral("нет измерения"));
+        QCOMPARE(ratio->item(2, TJudgementView::NoteColumn)->toolTip(), QStringLiteral("нет измерения"));
+        QCOMPARE(Row(view.Tables[1], 0), (QStringList{"Отв. 1 (группа)", "11", "11", "", "0", "норма", ""}));
+        QCOMPARE(Fill(ratio, 0), window::look::Pass);
+        QCOMPARE(Fill(ratio, 2), window::look::NotJudged);
+        QCOMPARE(ratio->item(0, TJudgementView::VerdictColumn)->foreground().color(),
+                 window::look::VerdictText);
+        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: норма"));
+        QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Pass);
+        // The tables' columns line up.
+        for (int column = 0; column < TJudgementView::NoteColumn; ++column)
+            QCOMPARE(view.Tables[1]->columnWidth(column), ratio->columnWidth(column));
+    }
+
+    // A running test: the same tables take the new values and verdicts; another shape builds anew.
+    void update()
+    {
+        TJudgementView view;
+        view.show();
+        view.SetSheet(RatioSheet(27.9, TVerdict::Pass));
+        const QPointer<QTableWidget> ratio = view.Tables[0];
+        const QPointer<QLabel> title = view.TitleLabels[0];
+
+        view.SetSheet(RatioSheet(27.5, TVerdict::Fail));
+        QCOMPARE(view.Tables[0], ratio.data());
+        QCOMPARE(view.TitleLabels[0], title.data());
+        QCOMPARE(Row(ratio, 0).mid(0, 6),
+                 (QStringList{"Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %", "±0,5 %", "не норма"}));
+        QCOMPARE(Fill(ratio, 0), window::look::Fail);
+        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: не норма"));
+        QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Fail);
+
+        TJudgementSheet longer = RatioSheet(27.5, TVerdict::Fail);
+        longer[0].Items.push_back(Item("Отв. 2, AB", 27.2, 27.1, 0.37, TVerdict::Pass));
+        view.SetSheet(longer);
+        QVERIFY(!ratio);
+        QCOMPARE(view.Tables[0]->rowCount(), 4);
+        view.SetSheet({});
+        QVERIFY(view.Tables.empty());
+        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: не оценено"));
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("measured");
+        QTest::addColumn<QString>("deviation");
+        QTest::newRow("resistance") << 0.00046 << "0.00046000"
+                                    << "0.00 %";
+        QTest::newRow("loss") << 1050.04 << "1050.0"
+                              << "+1050.04 %";
+        QTest::newRow("large") << 123456.7 << "123457"
+                               << "+123456.70 %";
+        QTest::newRow("whole") << 7600.0 << "7600"
+                               << "+7600.00 %";
+        QTest::newRow("negative") << -0.5 << "-0.50000"
+                                  << "-0.50 %";
+        QTest::newRow("zero") << 0.0 << "0"
+                              << "0.00 %";
+        QTest::newRow("tiny negative") << -0.001 << "-0.0010000"
+                                       << "0.00 %";
+    }
+
+    void numbers()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, measured);
+        QFETCH(QString, deviation);
+        TJudgementView view;
+        view.SetSheet({{"t", {Item("x", value, std::nullopt, value, TVerdict::NotJudged)}}});
+        QCOMPARE(view.Tables[0]->item(0, TJudgementView::MeasuredColumn)->text(), measured);
+        QCOMPARE(view.Tables[0]->item(0, TJudgementView::DeviationColumn)->text(), deviation);
+    }
+
+    void notes()
+    {
+        TJudgementView view;
+        view.show();
+        QVERIFY(!view.NotesLabel->isVisible());
+        view.SetNotes({"первая", "вторая"});
+        QVERIFY(view.NotesLabel->isVisible());
+        QCOMPARE(view.NotesLabel->text(), QStringLiteral("первая\nвторая"));
+        view.SetNotes({});
+        QVERIFY(!view.NotesLabel->isVisible());
+    }
+};
+
+QTEST_MAIN(TestJudgementView)
+#include "tst_judgementview.moc"
