@@ -2,6 +2,7 @@
 #include "protocol/document.h"
 #include "protocol/numbertext.h"
 #include "protocol/protocol.h"
+#include "testobject/verdicttexts.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -13,6 +14,10 @@ namespace protocol {
 
 using testobject::TJudgement;
 using testobject::TVerdict;
+using testobject::DeviationText;
+using testobject::ItemText;
+using testobject::ValueText;
+using testobject::VerdictText;
 
 namespace {
 
@@ -29,30 +34,9 @@ QString OrDash(const QString& text)
     return text.trimmed().isEmpty() ? Dash : text;
 }
 
-QString VerdictText(TVerdict verdict)
-{
-    switch (verdict) {
-    case TVerdict::Pass:
-        return QStringLiteral("норма");
-    case TVerdict::Fail:
-        return QStringLiteral("не норма");
-    case TVerdict::NotJudged:
-        break;
-    }
-    return QStringLiteral("не оценено");
-}
-
 QColor VerdictFill(TVerdict verdict)
 {
-    switch (verdict) {
-    case TVerdict::Pass:
-        return TPageStyle::Pass;
-    case TVerdict::Fail:
-        return TPageStyle::Fail;
-    case TVerdict::NotJudged:
-        break;
-    }
-    return TPageStyle::NotJudged;
+    return testobject::ByVerdict(verdict, TPageStyle::Pass, TPageStyle::Fail, TPageStyle::NotJudged);
 }
 
 QString InstrumentText(const TInstrument& instrument)
@@ -181,11 +165,6 @@ void AddResultTable(TDocument& document, const TResultTable& result, const TPage
         table.Rows.push_back(row);
     }
     document.Table(table);
-}
-
-QString ItemText(const TJudgement& item)
-{
-    return item.Quantity.isEmpty() ? item.Item : QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity);
 }
 
 void AddJudgedTest(TDocument& document, const testobject::TJudgedTest& test, const TPageStyle& style)

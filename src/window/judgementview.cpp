@@ -1,7 +1,7 @@
 #include "judgementview.h"
 
 #include "look.h"
-#include "shell/numberformat.h"
+#include "testobject/verdicttexts.h"
 #include "widgets.h"
 
 #include <QHeaderView>
@@ -21,54 +21,20 @@ using testobject::TJudgedTest;
 using testobject::TJudgement;
 using testobject::TJudgementSheet;
 using testobject::TVerdict;
+using testobject::DeviationText;
+using testobject::ItemText;
+using testobject::ValueText;
+using testobject::VerdictText;
 
 namespace {
 
 constexpr int ViewWidth = 760;
 constexpr int ViewHeight = 520;
-constexpr int SignificantDigits = 5;
-constexpr int MaxDecimals = 9;
-constexpr int DeviationDecimals = 2;
 constexpr int TitleFontPixels = 14;
 
 QColor VerdictColor(TVerdict verdict)
 {
-    switch (verdict) {
-    case TVerdict::Pass:
-        return look::Pass;
-    case TVerdict::Fail:
-        return look::Fail;
-    case TVerdict::NotJudged:
-        break;
-    }
-    return look::NotJudged;
-}
-
-// Five significant digits: a ratio of 27.812, a loss of 1050.4, a resistance of 0.00046000; a
-// whole number, such as a declared loss or a clock number, as it is.
-QString ValueText(const std::optional<double>& value)
-{
-    if (!value || !std::isfinite(*value))
-        return {};
-    if (*value == std::trunc(*value))
-        return shell::FormatFixed(*value, 0);
-    const int magnitude = int(std::floor(std::log10(std::abs(*value))));
-    return shell::FormatFixed(*value, std::clamp(SignificantDigits - 1 - magnitude, 0, MaxDecimals));
-}
-
-QString DeviationText(const std::optional<double>& deviation)
-{
-    const QString number = deviation ? shell::FormatFixed(*deviation, DeviationDecimals) : QString();
-    if (number.isEmpty())
-        return {};
-    // A deviation that rounds to zero has no sign either way.
-    const bool plus = *deviation > 0 && number != shell::FormatFixed(0, DeviationDecimals);
-    return (plus ? QStringLiteral("+") : QString()) + number + QStringLiteral(" %");
-}
-
-QString ItemText(const TJudgement& item)
-{
-    return item.Quantity.isEmpty() ? item.Item : QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity);
+    return testobject::ByVerdict(verdict, look::Pass, look::Fail, look::NotJudged);
 }
 
 // Only what changed is set: an unchanged sheet costs no repaint. True when the text changed.
@@ -100,19 +66,6 @@ void SetFill(QLabel* label, const QColor& fill)
 }
 
 } // namespace
-
-QString VerdictText(TVerdict verdict)
-{
-    switch (verdict) {
-    case TVerdict::Pass:
-        return QStringLiteral("норма");
-    case TVerdict::Fail:
-        return QStringLiteral("не норма");
-    case TVerdict::NotJudged:
-        break;
-    }
-    return QStringLiteral("не оценено");
-}
 
 TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
 {

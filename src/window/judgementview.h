@@ -59,7 +59,4 @@ private:
     QVBoxLayout* FTests = nullptr;
 };
 
-// The verdict as the view words it: "норма", "не норма", "не оценено".
-QString VerdictText(testobject::TVerdict verdict);
-
 } // namespace window

@@ -4,6 +4,7 @@
 #include "protocol/pagelayout.h"
 #include "protocol/pagestyle.h"
 #include "protocolfixture.h"
+#include "testobject/verdicttexts.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -18,6 +19,8 @@
 
 using namespace protocol;
 using testobject::TVerdict;
+using testobject::DeviationText;
+using testobject::ValueText;
 
 Q_DECLARE_METATYPE(protocol::TProtocol)
 Q_DECLARE_METATYPE(std::vector<protocol::TBlock>)

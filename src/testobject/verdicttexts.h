@@ -1,0 +1,31 @@
+// Judged items as people read them, on screen and on paper alike, with the separator in force.
+#pragma once
+
+#include "testobject/judgement.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace testobject {
+
+// Five significant digits (a ratio of 27.812, a loss of 1050.4, a resistance of 0.00046000); a
+// whole number as it is. Nothing for no value.
+QString ValueText(const std::optional<double>& value);
+
+// Percent with 2 decimals and its sign: "+0.12 %", "-1.05 %"; no sign when it rounds to zero.
+QString DeviationText(const std::optional<double>& deviation);
+
+// "норма", "не норма", "не оценено".
+QString VerdictText(TVerdict verdict);
+
+// The item with its quantity: "Отв. 3, AB (Кт)".
+QString ItemText(const TJudgement& item);
+
+// One of three things by the verdict: a colour, a word.
+template <class T> T ByVerdict(TVerdict verdict, T pass, T fail, T notJudged)
+{
+    return verdict == TVerdict::Pass ? pass : verdict == TVerdict::Fail ? fail : notJudged;
+}
+
+} // namespace testobject
