@@ -1,6 +1,7 @@
 // Both programs' parts of the protocol from their records: the grids' titles and texts, each
 // test's judgements and the plots.
 #include "m712/protocoltests.h"
+#include "m712r/judging.h"
 #include "m712r/protocoltests.h"
 #include "recordsfixture.h"
 
@@ -169,6 +170,27 @@ private slots:
         QCOMPARE(p.Tests.size(), 1u);
         QCOMPARE(p.Plots.size(), 1u);
         QCOMPARE(*p.Plots[0].Series[0].Values[0], double(2.389f)); // tap 1, AB
+    }
+
+    // The test set's program takes the meter's file without the meter's code: the same judgements
+    // and plot, only the grid's table is missing.
+    void meterFileInTestSetProtocol()
+    {
+        protocol::TProtocol fromFile;
+        fromFile.Nameplate = records::Plate();
+        protocol::AddResistanceJudgements(fromFile, m712r::ResistanceGrid(m712r::TResistanceData::EmptyTable()));
+        QVERIFY(fromFile.Tests.empty() && fromFile.Plots.empty());
+
+        protocol::AddResistanceJudgements(fromFile, m712r::ResistanceGrid(records::Meter()));
+        protocol::TProtocol fromMeter;
+        fromMeter.Nameplate = records::Plate();
+        m712r::AddResistances(fromMeter, records::Meter());
+        QCOMPARE(fromFile.Tests.size(), 1u);
+        QVERIFY(fromFile.Tests[0].Tables.empty());
+        QCOMPARE(fromFile.Tests[0].Title, fromMeter.Tests[0].Title);
+        QVERIFY(fromFile.Tests[0].Judgements == fromMeter.Tests[0].Judgements);
+        QCOMPARE(fromFile.Plots.size(), 1u);
+        QVERIFY(fromFile.Plots[0].Series[2].Values == fromMeter.Plots[0].Series[2].Values);
     }
 };
 
