@@ -1,6 +1,7 @@
 #include "protocoltests.h"
 
 #include "judging.h"
+#include "modes.h"
 #include "status.h"
 #include "strings.h"
 
@@ -14,7 +15,22 @@ using protocol::TResultTable;
 using protocol::TTest;
 
 // JudgeTestSet's sheets, in its order.
-enum TJudged { LowVoltageJudged, NoLoadJudged, ShortCircuitJudged, RatioJudged, GroupJudged, JudgedCount };
+enum TJudged { LowVoltageJudged, NoLoadJudged, ShortCircuitJudged, RatioJudged, GroupJudged };
+
+// The sheets of one test.
+testobject::TJudgementSheet Sheets(const testobject::TJudgementSheet& all, std::initializer_list<TJudged> which)
+{
+    testobject::TJudgementSheet sheets;
+    for (const TJudged i : which)
+        if (std::size_t(i) < all.size())
+            sheets.push_back(all[std::size_t(i)]);
+    return sheets;
+}
+
+QString ModeName(TMode mode)
+{
+    return ModeNames()[int(mode)];
+}
 
 // The text table turned the grid's way: one list of texts per row.
 TResultTable GridTable(const QString& title, const QStringList& columns, const QStringList& rows,
@@ -38,7 +54,7 @@ bool HasAnyTap(const TResults& results)
 
 TTest RatioTest(const TResults& results, const testobject::TJudgementSheet& judged)
 {
-    TTest test{ModeNames()[3], {}, {judged[RatioJudged], judged[GroupJudged]}};
+    TTest test{ModeName(TMode::Ratio), {}, Sheets(judged, {RatioJudged, GroupJudged})};
     for (int tap = 0; tap < TapCount; ++tap)
         if (HasData(results.RatioData[std::size_t(tap)].Status))
             test.Tables.push_back(
@@ -54,21 +70,20 @@ std::vector<TTest> ProtocolTests(const TResults& results, const testobject::TNam
     TResults filled = results; // the window's tables may show another tap or be stale
     filled.FillAllTables();
     const testobject::TJudgementSheet judged = JudgeTestSet(nameplate, TestSetValues(results), resistances);
-    Q_ASSERT(judged.size() == JudgedCount);
 
     std::vector<TTest> tests;
     if (HasAnyData(filled.LowVoltageData))
-        tests.push_back({ModeNames()[0],
+        tests.push_back({ModeName(TMode::LowVoltage),
                          {GridTable({}, PairColumnTitles(), LowVoltageCaptions(), filled.LowVoltageTable)},
-                         {judged[LowVoltageJudged]}});
+                         Sheets(judged, {LowVoltageJudged})});
     if (HasData(filled.NoLoadData.Status))
-        tests.push_back({ModeNames()[1],
+        tests.push_back({ModeName(TMode::NoLoad),
                          {GridTable({}, PhaseColumnTitles(), ThreePhaseCaptions(), filled.NoLoadTable)},
-                         {judged[NoLoadJudged]}});
+                         Sheets(judged, {NoLoadJudged})});
     if (HasData(filled.ShortCircuitData.Status))
-        tests.push_back({ModeNames()[2],
+        tests.push_back({ModeName(TMode::ShortCircuit),
                          {GridTable({}, PhaseColumnTitles(), ThreePhaseCaptions(), filled.ShortCircuitTable)},
-                         {judged[ShortCircuitJudged]}});
+                         Sheets(judged, {ShortCircuitJudged})});
     if (HasAnyTap(filled))
         tests.push_back(RatioTest(filled, judged));
     return tests;
