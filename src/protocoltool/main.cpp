@@ -8,6 +8,7 @@
 #include "protocol/protocol.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -73,6 +74,14 @@ struct TOptions
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
 };
 
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() ? first.canonicalFilePath() == second.canonicalFilePath()
+                                             : first.absoluteFilePath() == second.absoluteFilePath();
+}
+
 // Why the command line cannot be carried out; empty when it can.
 QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o)
 {
@@ -89,8 +98,13 @@ QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o)
         return QStringLiteral("не указан файл паспорта трансформатора (--nameplate)");
     if (!parser.isSet(o.TestSet) && !parser.isSet(o.Meter))
         return QStringLiteral("не указан ни файл данных M712 (--d5), ни файл сопротивлений M712R (--r5)");
-    if (parser.value(o.Output).isEmpty())
+    const QString output = parser.value(o.Output);
+    if (output.isEmpty())
         return QStringLiteral("не указан файл протокола (-o)");
+    // A slip of the keyboard must not replace a data file by its own protocol.
+    for (const QCommandLineOption* input : {&o.Nameplate, &o.TestSet, &o.Meter})
+        if (parser.isSet(*input) && SameFile(parser.value(*input), output))
+            return QStringLiteral("файл протокола «%1» — это входной файл").arg(output);
     return {};
 }
 

@@ -99,6 +99,9 @@ private slots:
         QTest::newRow("unknown option") << plate + out + QStringList{"--d6", "x"} << 1 << "неизвестный параметр «d6»";
         QTest::newRow("stray argument") << plate + out + QStringList{"--d5", "@/results.d5", "more"} << 1
                                         << "лишний аргумент «more»";
+        const QString sameD5 = "@/../" + QDir(FDir.path()).dirName() + "/results.d5"; // spelt otherwise
+        QTest::newRow("output is an input") << plate + QStringList{"--d5", "@/results.d5", "-o", sameD5} << 1
+                                            << "это входной файл";
         QTest::newRow("missing nameplate") << QStringList{"--nameplate", "@/none.json", "--d5", "@/results.d5"} + out
                                            << 2 << "Ошибка при чтении файла «@/none.json»: файл не найден";
         QTest::newRow("missing .d5") << plate + out + QStringList{"--d5", "@/none.d5"} << 2 << "файл не найден";
