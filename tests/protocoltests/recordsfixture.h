@@ -1,6 +1,7 @@
 // A few records of both instruments for a 630 kVA Dyn11 transformer with five taps: the test set
-// measured the low-voltage no-load, the no-load (no form factors) and taps 1 and 3 of the ratio
-// (tap 1 without a ratio for BC, tap 3 with CA 2 % off); the meter a few cells of its grid.
+// measured the low-voltage no-load, the no-load (no form factors), the load at tap 3 and taps 1
+// and 3 of the ratio (tap 1 without a ratio for BC, tap 3 with CA 2 % off); the meter a few cells
+// of its grid, enough to correct the load loss to 75 °C.
 #pragma once
 
 #include "m712/results.h"
@@ -38,6 +39,13 @@ inline m712::TResults TestSet()
     nl.Current = {16.21f, 15.72f, 16.37f};
     nl.Power = {363.2f, 331.1f, 373.9f};
 
+    auto& sc = r.ShortCircuitData;
+    sc.Status = Data;
+    sc.PhaseVoltage = {311.0f, 311.2f, 310.6f};
+    sc.LineVoltage = {538.6f, 539.1f, 538.0f};
+    sc.Current = {35.82f, 35.9f, 35.7f};
+    sc.Power = {2500, 2450, 2400};
+
     for (std::size_t tap : {0u, 2u}) {
         auto& kt = r.RatioData[tap];
         const float high = tap == 0 ? 2625 : 2500; // 26.25 and 25 declared
@@ -62,6 +70,8 @@ inline m712r::TResistanceTable Meter()
     t[std::size_t(m712r::EntryIndex(1, 1))] = 2.391f;
     t[std::size_t(m712r::EntryIndex(1, 2))] = 2.6f; // 8.5 % off the row's others
     t[std::size_t(m712r::EntryIndex(2, 3))] = 12.5f;
+    for (int column = 0; column < 3; ++column) // tap 3, the load test's
+        t[std::size_t(m712r::EntryIndex(3, column))] = 2.2f;
     t[std::size_t(m712r::EntryIndex(2, 4))] = 2500; // beyond the meter's range
     return t;
 }

@@ -101,21 +101,36 @@ private slots:
         QStringList titles;
         for (const auto& test : tests)
             titles << test.Title;
-        // No short-circuit data: no such test. Only the measured taps have a table.
         QCOMPARE(titles, (QStringList{"Рхх при малом напряжении", "Рхх при номинальном напряжении",
-                                      "Коэф. трансформации и группа соед. обмоток"}));
+                                      "Ркз при номинальном напряжении", "Коэф. трансформации и группа соед. обмоток"}));
         QCOMPARE(JudgedTitles(tests[0]), QStringList{"Холостой ход при малом напряжении"});
         QCOMPARE(JudgedTitles(tests[1]), QStringList{"Холостой ход"});
-        QCOMPARE(JudgedTitles(tests[2]), (QStringList{"Коэффициент трансформации", "Группа соединения"}));
-        QCOMPARE(tests[2].Tables.size(), 2u);
+        QCOMPARE(JudgedTitles(tests[2]), QStringList{"Короткое замыкание"});
+        QCOMPARE(JudgedTitles(tests[3]), (QStringList{"Коэффициент трансформации", "Группа соединения"}));
+        QCOMPARE(tests[3].Tables.size(), 2u); // only the measured taps
 
-        const auto* off = FindItem(tests[2], "Отв. 3, CA");
+        const auto* off = FindItem(tests[3], "Отв. 3, CA");
         QVERIFY(off);
         QCOMPARE(off->Verdict, TVerdict::Fail);
         QCOMPARE(*off->Deviation, 2.0);
-        QCOMPARE(FindItem(tests[2], "Отв. 1, BC")->Verdict, TVerdict::NotJudged);
-        QCOMPARE(FindItem(tests[2], "Отв. 1, AB")->Verdict, TVerdict::Pass);
-        QCOMPARE(FindItem(tests[2], "Отв. 3")->Verdict, TVerdict::Pass); // the group
+        QCOMPARE(FindItem(tests[3], "Отв. 1, BC")->Verdict, TVerdict::NotJudged);
+        QCOMPARE(FindItem(tests[3], "Отв. 1, AB")->Verdict, TVerdict::Pass);
+        QCOMPARE(FindItem(tests[3], "Отв. 3")->Verdict, TVerdict::Pass); // the group
+    }
+
+    // A test without data is left out; the meter's grid, when given, corrects the load loss.
+    void testSetLoadLoss()
+    {
+        m712::TResults results = records::TestSet();
+        const auto loss = [&](const std::optional<testobject::TResistanceGrid>& grid) {
+            const auto tests = m712::ProtocolTests(results, records::Plate(), grid);
+            const protocol::TTest* test = FindTest(tests, "Ркз при номинальном напряжении");
+            return test ? FindItem(*test, "Потери КЗ")->Note : QString("no test");
+        };
+        QVERIFY(loss({}).startsWith("не приведено к 75 °C: нет сопротивлений"));
+        QVERIFY(loss(m712r::ResistanceGrid(records::Meter())).startsWith("приведено к 75 °C"));
+        results.ShortCircuitData.Status = 0;
+        QCOMPARE(loss({}), "no test");
     }
 
     void testSetIntoProtocol()
@@ -127,7 +142,7 @@ private slots:
         QVERIFY(p.Plots.empty());
 
         m712::AddTestSet(p, records::TestSet());
-        QCOMPARE(p.Tests.size(), 3u);
+        QCOMPARE(p.Tests.size(), 4u);
         QCOMPARE(p.Plots.size(), 1u);
         const protocol::TSeries& ca = p.Plots[0].Series[2];
         QCOMPARE(ca.Values.size(), 5u); // the plate's taps

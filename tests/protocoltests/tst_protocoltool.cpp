@@ -145,7 +145,7 @@ private slots:
                            "31/26", "--place", "ПС «Южная»", "--operator", "Петров П. П."}
             << QStringList{"№ 31/26", "ПС «Южная»", "Петров П. П.", "ТМ-2718", "Рхх при малом напряжении",
                            "1068.2", "25.500", "Сопротивление обмоток постоянному току", "2.600", "не норма",
-                           "Общая оценка: не норма"};
+                           "прил.", "Общая оценка: не норма"}; // the load loss corrected with the resistances
         QTest::newRow("simulator's nameplate, the meter only")
             << QStringList{"--nameplate", "@/T.txt", "--r5", "@/results.r5"}
             << QStringList{"Сопротивление обмоток постоянному току", "ВН отв. 10", ">2k", "Общая оценка"};
