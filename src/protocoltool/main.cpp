@@ -160,9 +160,12 @@ void QuietNotes(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 int main(int argc, char** argv)
 {
-    // The tool shows no window: it never needs a display, so a terminal or a cron job will do.
+#ifndef Q_OS_WIN
+    // The tool shows no window, so it needs no display: a terminal, an ssh session or a cron job will
+    // do, even one whose DISPLAY names a server that is gone. Windows always has its own platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler(QuietNotes);
     QGuiApplication app(argc, argv); // the protocol's fonts
     QCoreApplication::setApplicationName(QStringLiteral("m712-protocol"));

@@ -22,6 +22,11 @@ struct TRun
 TRun RunTool(const QStringList& arguments)
 {
     QProcess tool;
+    // As from a cron job: no platform chosen, and a display that is not there.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(M712_PROTOCOL_TOOL), arguments);
     if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit)
         return {};
