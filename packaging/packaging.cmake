@@ -53,13 +53,13 @@ m712_program_icon(M712R m712r)
 
 if(WIN32)
   # Each program beside the Qt libraries and plugins windeployqt picks for it.
-  install(TARGETS M712 M712R m712-sim RUNTIME DESTINATION bin)
+  install(TARGETS M712 M712R m712-protocol m712-sim RUNTIME DESTINATION bin)
   if(TARGET Qt6::windeployqt)
     set(m712_windeployqt $<TARGET_FILE:Qt6::windeployqt>)
   else()
     find_program(m712_windeployqt windeployqt HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} REQUIRED)
   endif()
-  foreach(program M712 M712R m712-sim)
+  foreach(program M712 M712R m712-protocol m712-sim)
     install(CODE "execute_process(COMMAND \"${m712_windeployqt}\" --no-translations --verbose 0
         --dir \"\${CMAKE_INSTALL_PREFIX}/bin\" \"\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:${program}>\"
         COMMAND_ERROR_IS_FATAL ANY)")
@@ -105,10 +105,15 @@ else()
   endfunction()
 
   # The global offset table read-only from the start, as Debian's hardened builds have it.
-  foreach(program M712 M712R m712-sim)
+  foreach(program M712 M712R m712-protocol m712-sim)
     target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now)
   endforeach()
   m712_package_program(M712 m712 ${PROJECT_VERSION})
+  # The office tool makes the test protocol from M712's and M712R's data files.
+  install(TARGETS m712-protocol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT m712)
+  configure_file(${m712_pkg_src}/man/m712-protocol.1 ${m712_pkg_out}/m712/m712-protocol.1 COPYONLY)
+  m712_gzip(${m712_pkg_out}/m712/m712-protocol.1)
+  install(FILES ${m712_pkg_out}/m712/m712-protocol.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT m712)
   m712_package_program(M712R m712r ${M712R_VERSION})
   install(TARGETS m712-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   m712_package_docs(tools m712-tools ${PROJECT_VERSION} m712-sim)
@@ -130,7 +135,9 @@ M712 drives the M712 transformer test set over the local network: the
 no-load test at low and at rated voltage, the short-circuit test at rated
 voltage, and the turns ratio and vector group over up to ten taps. It shows
 the live readings, fills the result tables, keeps them in a data file and
-exports them as CSV text for reports. The user interface is in Russian.")
+exports them as CSV text for reports. The user interface is in Russian.
+m712-protocol makes the test protocol (PDF) of a transformer from its
+nameplate and the data files of M712 and M712R.")
   set(CPACK_COMPONENT_M712R_DESCRIPTION "winding-resistance meter program
 M712R drives the winding-resistance meter over the local network and fills
 a grid of winding resistances: the low-voltage winding and the high-voltage

@@ -1,0 +1,125 @@
+#include "inputs.h"
+
+#include "m712/datafile.h"
+#include "m712r/datafile.h"
+#include "testobject/nameplatefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace protocoltool {
+
+namespace {
+
+// Far above any of the three files: a larger one is not one of them, and is not read whole.
+constexpr qint64 MaxInputSize = 1 << 20;
+
+const QString ReadError = QStringLiteral("Ошибка при чтении файла");
+
+TFailure Failure(TExit exit, const QString& fileName, const QString& reason)
+{
+    return {exit, QStringLiteral("%1 «%2»: %3").arg(ReadError, fileName, reason)};
+}
+
+std::optional<QByteArray> ReadBytes(const QString& fileName, TFailure& failure)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        failure = Failure(TExit::Missing, fileName, QStringLiteral("файл не найден"));
+        return std::nullopt;
+    }
+    QFile file(fileName);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        failure = Failure(TExit::Missing, fileName,
+                          info.isDir() ? QStringLiteral("это папка, а не файл") : file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(MaxInputSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        failure = Failure(TExit::Missing, fileName, file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+const QByteArray TestSetSignature("712d5");
+const QByteArray MeterSignature("712r5");
+
+// An instrument's data file: its signature and length, and the other instrument's signature.
+struct TDataFileKind
+{
+    QByteArray Signature;
+    std::size_t Size;
+    QByteArray OtherSignature;
+    QString OtherKind; // what a file of the other signature is
+};
+
+// Why the bytes are not a data file of the kind; Done when they are.
+TFailure CheckDataFile(const QString& fileName, const QByteArray& bytes, const TDataFileKind& kind)
+{
+    if (bytes.startsWith(kind.OtherSignature))
+        return Failure(TExit::WrongKind, fileName, kind.OtherKind);
+    if (!bytes.startsWith(kind.Signature))
+        return Failure(TExit::Damaged, fileName,
+                       QStringLiteral("нет подписи «%1» в начале файла").arg(QString::fromLatin1(kind.Signature)));
+    if (std::size_t(bytes.size()) != kind.Size)
+        return Failure(TExit::Damaged, fileName,
+                       QStringLiteral("файл повреждён: %1 байт вместо %2").arg(bytes.size()).arg(kind.Size));
+    return {TExit::Done, {}};
+}
+
+std::span<const std::uint8_t> Span(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+// The program's own loader takes the checked bytes into `empty`.
+template <class T, class Take>
+TRead<T> ReadDataFile(const QString& fileName, const TDataFileKind& kind, T empty, Take take)
+{
+    TRead<T> read;
+    const auto bytes = ReadBytes(fileName, read.Failure);
+    if (!bytes)
+        return read;
+    read.Failure = CheckDataFile(fileName, *bytes, kind);
+    if (read.Failure.Exit != TExit::Done)
+        return read;
+    if (!take(empty, Span(*bytes)))
+        return {std::nullopt, Failure(TExit::Damaged, fileName, QStringLiteral("файл повреждён"))};
+    read.Value = std::move(empty);
+    return read;
+}
+
+} // namespace
+
+TRead<testobject::TNameplate> ReadNameplate(const QString& fileName)
+{
+    TRead<testobject::TNameplate> read;
+    const auto bytes = ReadBytes(fileName, read.Failure);
+    if (!bytes)
+        return read;
+    QString error;
+    const bool json = bytes->trimmed().startsWith('{');
+    read.Value = json ? testobject::LoadNameplate(*bytes, error) : testobject::ReadSimulatorNameplate(*bytes, error);
+    if (!read.Value)
+        read.Failure = Failure(TExit::Damaged, fileName, error);
+    return read;
+}
+
+TRead<m712::TResults> ReadTestSetFile(const QString& fileName)
+{
+    return ReadDataFile<m712::TResults>(
+        fileName, {TestSetSignature, m712::DataFileSize, MeterSignature,
+                   QStringLiteral("это файл сопротивлений M712R (.r5), а не файл данных M712 (.d5)")},
+        {}, m712::TakeFileImage);
+}
+
+TRead<m712r::TResistanceTable> ReadMeterFile(const QString& fileName)
+{
+    return ReadDataFile<m712r::TResistanceTable>(
+        fileName, {MeterSignature, m712r::DataFileSize, TestSetSignature,
+                   QStringLiteral("это файл данных M712 (.d5), а не файл сопротивлений M712R (.r5)")},
+        m712r::TResistanceData::EmptyTable(), m712r::TakeFileImage);
+}
+
+} // namespace protocoltool

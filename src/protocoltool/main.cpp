@@ -1,0 +1,189 @@
+// m712-protocol: the test protocol of one transformer from its nameplate and the instruments' data
+// files, for the office, a terminal or a cron job.
+#include "inputs.h"
+
+#include "m712/protocoltests.h"
+#include "m712r/judging.h"
+#include "m712r/protocoltests.h"
+#include "protocol/protocol.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+using protocoltool::TExit;
+using protocoltool::TFailure;
+
+const QString HelpText = QStringLiteral(
+    "Использование: m712-protocol --nameplate ФАЙЛ [--d5 ФАЙЛ] [--r5 ФАЙЛ] -o ФАЙЛ.pdf\n"
+    "                             [--number НОМЕР] [--place МЕСТО] [--operator ФИО]\n"
+    "\n"
+    "Составляет протокол испытаний силового трансформатора (PDF) по его паспортным данным\n"
+    "и файлам данных M712 (.d5) и M712R (.r5). Нужен хотя бы один из файлов данных.\n"
+    "\n"
+    "Параметры:\n"
+    "  --nameplate ФАЙЛ  паспорт трансформатора: файл паспорта (JSON) или файл\n"
+    "                    имитатора вида «ключ = значение» (.txt)\n"
+    "  --d5 ФАЙЛ         файл данных M712\n"
+    "  --r5 ФАЙЛ         файл сопротивлений M712R\n"
+    "  -o, --output ФАЙЛ протокол, который будет записан (заменяет существующий)\n"
+    "  --number НОМЕР    номер протокола\n"
+    "  --place МЕСТО     место испытаний\n"
+    "  --operator ФИО    кто провёл испытания\n"
+    "  -h, --help        эта справка\n"
+    "  -v, --version     версия программы\n"
+    "\n"
+    "Коды завершения: 0 протокол записан; 1 ошибка в параметрах; 2 файл не найден или не\n"
+    "читается; 3 файл повреждён; 4 файл данных другого прибора (.d5 вместо .r5 или наоборот);\n"
+    "5 ошибка при записи протокола. При ошибке файл протокола не создаётся.\n");
+
+void Print(FILE* stream, const QString& text)
+{
+    QTextStream out(stream);
+    out << text;
+    if (!text.endsWith(QLatin1Char('\n')))
+        out << Qt::endl;
+}
+
+int Fail(const TFailure& failure)
+{
+    Print(stderr, QStringLiteral("m712-protocol: ") + failure.Message);
+    return int(failure.Exit);
+}
+
+int UsageError(const QString& message)
+{
+    return Fail({TExit::Usage, message + QStringLiteral("\nСправка: m712-protocol --help")});
+}
+
+struct TOptions
+{
+    QCommandLineOption Nameplate{QStringLiteral("nameplate"), {}, QStringLiteral("file")};
+    QCommandLineOption TestSet{QStringLiteral("d5"), {}, QStringLiteral("file")};
+    QCommandLineOption Meter{QStringLiteral("r5"), {}, QStringLiteral("file")};
+    QCommandLineOption Output{{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("file")};
+    QCommandLineOption Number{QStringLiteral("number"), {}, QStringLiteral("text")};
+    QCommandLineOption Place{QStringLiteral("place"), {}, QStringLiteral("text")};
+    QCommandLineOption Operator{QStringLiteral("operator"), {}, QStringLiteral("text")};
+    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
+};
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() ? first.canonicalFilePath() == second.canonicalFilePath()
+                                             : first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// Why the command line cannot be carried out; empty when it can.
+QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o)
+{
+    if (!parser.parse(QCoreApplication::arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return unknown.isEmpty() ? QStringLiteral("ошибка в параметрах: ") + parser.errorText()
+                                 : QStringLiteral("неизвестный параметр «%1»").arg(unknown.first());
+    }
+    if (parser.isSet(o.Help) || parser.isSet(o.Version))
+        return {};
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().first());
+    if (!parser.isSet(o.Nameplate))
+        return QStringLiteral("не указан файл паспорта трансформатора (--nameplate)");
+    if (!parser.isSet(o.TestSet) && !parser.isSet(o.Meter))
+        return QStringLiteral("не указан ни файл данных M712 (--d5), ни файл сопротивлений M712R (--r5)");
+    const QString output = parser.value(o.Output);
+    if (output.isEmpty())
+        return QStringLiteral("не указан файл протокола (-o)");
+    // A slip of the keyboard must not replace a data file by its own protocol.
+    for (const QCommandLineOption* input : {&o.Nameplate, &o.TestSet, &o.Meter})
+        if (parser.isSet(*input) && SameFile(parser.value(*input), output))
+            return QStringLiteral("файл протокола «%1» — это входной файл").arg(output);
+    return {};
+}
+
+QString Reason(const QString& reason)
+{
+    return reason.isEmpty() ? reason : QStringLiteral(": ") + reason;
+}
+
+// The protocol of the given files; every input is read before anything is written.
+int MakeProtocol(const QCommandLineParser& parser, const TOptions& o)
+{
+    const auto nameplate = protocoltool::ReadNameplate(parser.value(o.Nameplate));
+    if (!nameplate.Value)
+        return Fail(nameplate.Failure);
+    protocoltool::TRead<m712::TResults> testSet;
+    if (parser.isSet(o.TestSet) && !(testSet = protocoltool::ReadTestSetFile(parser.value(o.TestSet))).Value)
+        return Fail(testSet.Failure);
+    protocoltool::TRead<m712r::TResistanceTable> meter;
+    if (parser.isSet(o.Meter) && !(meter = protocoltool::ReadMeterFile(parser.value(o.Meter))).Value)
+        return Fail(meter.Failure);
+
+    protocol::TProtocol p;
+    p.Header = {parser.value(o.Number), QDateTime::currentDateTime(), parser.value(o.Place),
+                parser.value(o.Operator), {}};
+    p.Nameplate = *nameplate.Value;
+    if (testSet.Value) {
+        p.Header.Instruments.push_back(m712::TestSetInstrument());
+        std::optional<testobject::TResistanceGrid> resistances;
+        if (meter.Value)
+            resistances = m712r::ResistanceGrid(*meter.Value);
+        m712::AddTestSet(p, *testSet.Value, resistances);
+    }
+    if (meter.Value) {
+        p.Header.Instruments.push_back(m712r::MeterInstrument());
+        m712r::AddResistances(p, *meter.Value);
+    }
+    const QString output = parser.value(o.Output);
+    const protocol::TSaveResult saved = protocol::SaveProtocol(output, p);
+    if (!saved.Error.isEmpty())
+        return Fail({TExit::Unwritable, QStringLiteral("%1 «%2»%3").arg(saved.Error, output, Reason(saved.Reason))});
+    return int(TExit::Done);
+}
+
+// The tool speaks for itself: Qt's notes on the platform (no runtime folder in a cron job, say)
+// would only bury its one line; anything graver still reaches the standard error.
+void QuietNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        Print(stderr, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#ifndef Q_OS_WIN
+    // The tool shows no window, so it needs no display: a terminal, an ssh session or a cron job will
+    // do, even one whose DISPLAY names a server that is gone. Windows always has its own platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    qInstallMessageHandler(QuietNotes);
+    QGuiApplication app(argc, argv); // the protocol's fonts
+    QCoreApplication::setApplicationName(QStringLiteral("m712-protocol"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(M712_VERSION));
+
+    TOptions options;
+    QCommandLineParser parser;
+    parser.addOptions({options.Nameplate, options.TestSet, options.Meter, options.Output, options.Number,
+                       options.Place, options.Operator, options.Help, options.Version});
+    if (const QString error = CheckCommandLine(parser, options); !error.isEmpty())
+        return UsageError(error);
+    if (parser.isSet(options.Help)) {
+        Print(stdout, HelpText);
+        return int(TExit::Done);
+    }
+    if (parser.isSet(options.Version)) {
+        Print(stdout, QStringLiteral("m712-protocol %1").arg(QStringLiteral(M712_VERSION)));
+        return int(TExit::Done);
+    }
+    return MakeProtocol(parser, options);
+}
