@@ -4,7 +4,10 @@
 #include "testobject/verdicttexts.h"
 #include "widgets.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyle>
@@ -124,6 +127,30 @@ void TJudgementView::SetNotes(const QStringList& notes)
     if (NotesLabel->text() != text)
         NotesLabel->setText(text);
     NotesLabel->setVisible(!notes.isEmpty());
+}
+
+QString TJudgementView::Text() const
+{
+    QStringList lines{OverallLabel->text()};
+    for (std::size_t t = 0; t < Tables.size(); ++t)
+        for (int row = 0; row < Tables[t]->rowCount(); ++row) {
+            QStringList fields{TitleLabels[t]->text()};
+            for (int column = 0; column < ColumnCount; ++column)
+                fields << Tables[t]->item(row, column)->text();
+            lines << fields.join(QLatin1Char('\t'));
+        }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// A read-only window: Escape closes it, Ctrl+C copies it.
+void TJudgementView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+        QGuiApplication::clipboard()->setText(Text());
+    else if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool TJudgementView::SameShape(const TJudgementSheet& sheet) const

@@ -39,6 +39,10 @@ public:
     // Lines above the tables, e.g. why the resistances could not be read; none hides them.
     void SetNotes(const QStringList& notes);
 
+    // What the view shows as tab-separated text: the overall verdict, then one line per judged
+    // item led by its test's title. Ctrl+C puts it on the clipboard, for a report or a spreadsheet.
+    QString Text() const;
+
     QLabel* OverallLabel = nullptr;
     QLabel* NotesLabel = nullptr;
     // Shown instead of the tables while nothing is judged at all.
@@ -46,6 +50,9 @@ public:
     // One title and one table per judged test, in the sheet's order.
     std::vector<QLabel*> TitleLabels;
     std::vector<QTableWidget*> Tables;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool SameShape(const testobject::TJudgementSheet& sheet) const;

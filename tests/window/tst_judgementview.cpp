@@ -3,6 +3,8 @@
 #include "window/judgementview.h"
 #include "window/look.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
@@ -108,6 +110,25 @@ private slots:
         view.SetSheet({});
         QVERIFY(view.Tables.empty());
         QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: не оценено"));
+    }
+
+    // Ctrl+C copies what the view shows, one item a line with its test; Escape closes the view.
+    void copyAndClose()
+    {
+        TJudgementView view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.SetSheet(RatioSheet(27.5, TVerdict::Fail));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("Итог: не норма"));
+        QCOMPARE(lines.value(1).split('\t').mid(0, 7),
+                 (QStringList{"Коэффициент трансформации", "Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %",
+                              "±0,5 %", "не норма"}));
+        QVERIFY(lines.value(4).startsWith(QStringLiteral("Группа соединения\tОтв. 1 (группа)\t11")));
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QVERIFY(!view.isVisible());
     }
 
     void numbers_data()
