@@ -6,13 +6,16 @@
 #   - a run cancelled by F11, and a run during which the instrument is taken away (which brings
 #     "connection lost"), leave the results as they were before the run (the export byte for byte
 #     the same);
-#   - the window closed by the Back key during a run still stops the instrument and ends.
+#   - the window closed by the Back key during a run still stops the instrument and ends;
+#   - the judgement view, with the transformer's nameplate, judges every measured item as
+#     m712-sim --print-truth expects: everything passes.
 # Prints the figures of the runs. Skips (77) where namespaces, Xvfb, xdotool or xclip are missing.
 #   e2e_full.sh M712 M712-SIM RUN.SH
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/e2e_common.sh"
 . "$here/../support/e2e_figures.sh"
+. "$here/../support/e2e_judge.sh"
 program=$1 sim=$2 runsh=$3
 Transformer=630-dyn11
 export M712_SIM_ARGS="--transformer $Transformer --timestamps"
@@ -30,8 +33,12 @@ run_part() {
 }
 
 logs=()
+e2e_nameplate M712 75
 run_part tests
 docs=$E2E_HOME/Documents
+"$sim" --transformer "$Transformer" --print-truth >"$docs/truth.txt"
+e2e_check_judgements "$docs/judgements-tests.txt" "$docs/truth.txt" \
+    "ratio "{1,2,3}" "{AB,BC,CA} "group "{1,2,3} no-load-loss no-load-current load-loss impedance
 echo "== the export after saving, clearing and reloading, against the transformer's true values"
 "$sim" --transformer "$Transformer" --check-export "$docs/reloaded.csv"
 what="reloaded export matches the transformer" e2e_check [ $? -eq 0 ]

@@ -4,7 +4,9 @@
 #   tests  every test in turn (three windings at low voltage, no-load and short-circuit at
 #          nominal voltage, ratio and group on taps 1..3), save, clear, reload, export, then a
 #          run cancelled by F11 and one in which the instrument is taken away;
+#   ratio  ratio and group on taps 1..3 alone;
 #   close  the window closed by the Back key during a run.
+# After "tests" and "ratio" the judgement view's text goes to $E2E_HOME/Documents/judgements-<part>.txt.
 # Exports go to $E2E_HOME/Documents; the test script checks them.
 set -uo pipefail
 . "$(dirname "$0")/../support/e2e_driver.sh"
@@ -18,6 +20,7 @@ WindingBoxXY=(200 176)
 TapBoxXY=(200 100)
 Edit1XY=(166 105)
 Edit2XY=(366 105)
+JudgementEntry=6 # "Оценка" in the side menu
 LevelSteps=10   # F8 ten times: 20 % of the source, enough for clean readings in modes 0 and 3
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -172,13 +175,8 @@ tests_part() {
     type_into "${Edit1XY[@]}" 100
     type_into "${Edit2XY[@]}" 8
     measure no "02*"
-    # Ratio and group: the simulator's taps 1, 2, 3 in turn.
-    choose "${ModeBoxXY[@]}" 3
-    local tap
-    for tap in 0 1 2; do
-        choose "${TapBoxXY[@]}" "$tap"
-        measure yes "03*"
-    done
+    ratio_taps
+    judgements
 
     local box
     menu 1
@@ -211,6 +209,28 @@ tests_part() {
     e2e_note_memory "$pid"
 }
 
+# Ratio and group: the simulator's taps 1, 2, 3 in turn.
+ratio_taps() {
+    choose "${ModeBoxXY[@]}" 3
+    local tap
+    for tap in 0 1 2; do
+        choose "${TapBoxXY[@]}" "$tap"
+        measure yes "03*"
+    done
+}
+
+# The judgement view's text, for the test script to hold against the truth.
+judgements() {
+    wait_idle
+    e2e_copy_judgements "$window" "$JudgementEntry" "$docs/judgements-$E2E_FULL_PART.txt"
+}
+
+# The ratio test alone on taps 1..3 and its judgements (a transformer with a fault).
+ratio_part() {
+    ratio_taps
+    judgements
+}
+
 # The Back key during a run asks whether to quit; Yes must still stop the instrument and end the program.
 close_part() {
     start_run
@@ -235,6 +255,7 @@ window=$(e2e_window "$pid" '^M712$') || e2e_fail "no window"
 [ -n "$window" ] || e2e_fail "no window"
 case "${E2E_FULL_PART:-}" in
 tests) tests_part ;;
+ratio) ratio_part ;;
 close) close_part ;;
 *) e2e_fail "unknown part '${E2E_FULL_PART:-}'" ;;
 esac

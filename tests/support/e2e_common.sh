@@ -16,17 +16,21 @@ e2e_missing() {
     unshare -rn true 2>/dev/null || { echo "no private network namespace (unshare -rn failed)"; return 1; }
 }
 
+# e2e_home: the private home folder of this test's runs, made once.
+e2e_home() {
+    [ -z "${E2E_HOME:-}" ] || return 0
+    E2E_HOME=$(mktemp -d)
+    trap 'rm -rf "$E2E_HOME"' EXIT
+    export E2E_HOME HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_HOME/.config
+    mkdir -p "$E2E_HOME/Documents"
+}
+
 e2e_run() {
     local missing
     missing=$(e2e_missing) || { echo "$missing: skipped"; exit 77; }
     # A real X server this time, not the offscreen platform the other tests use.
     export QT_QPA_PLATFORM=xcb
-    if [ -z "${E2E_HOME:-}" ]; then
-        E2E_HOME=$(mktemp -d)
-        trap 'rm -rf "$E2E_HOME"' EXIT
-        export E2E_HOME HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_HOME/.config
-        mkdir -p "$E2E_HOME/Documents"
-    fi
+    e2e_home
     log=$(mktemp -p "$E2E_HOME" sim.XXXXXX.log)
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '. "$0"; e2e_session "$@"' "${BASH_SOURCE[0]}" \
         unshare -rn "$3" --inside "$1" "$2" "$log" "$4"

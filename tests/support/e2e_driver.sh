@@ -152,3 +152,20 @@ e2e_key() {
 e2e_note_memory() {
     echo "memory $(e2e_peak_memory "$1")" >>"$E2E_HOME/events.log"
 }
+
+# e2e_copy_judgements WINDOW ENTRY FILE: opens the judgement view from the side menu's entry, copies
+# what it shows (Ctrl+C) into FILE and closes it (Escape).
+e2e_copy_judgements() {
+    e2e_menu "$1" "$2"
+    local view
+    view=$(e2e_dialog "^Оценка\$" 30)
+    [ -n "$view" ] || e2e_fail "no judgement view"
+    xdotool windowfocus --sync "$view"
+    xdotool key ctrl+c
+    e2e_wait_until 10 "the judgements on the clipboard" e2e_clipboard_has "Итог:"
+    xclip -o -selection clipboard >"$3"
+    xdotool windowfocus --sync "$view" key Escape
+    e2e_gone "$view" 30 || e2e_fail "the judgement view stayed open"
+}
+
+e2e_clipboard_has() { xclip -o -selection clipboard 2>/dev/null | grep -q "$1"; }
