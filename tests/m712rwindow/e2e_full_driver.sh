@@ -4,6 +4,8 @@
 #   measure  five cells picked with the arrow keys (low-voltage AB and AN, tap 1 AB and CA, tap 2
 #            BC), each measured until its reading has settled; then save, clear, reload and export
 #            through the side menu, and a sixth run during which the meter goes away;
+#   pairs    AB, BC and CA of the low-voltage winding, then the judgement view's text;
+#   taps     AB on taps 2, 3 and 4, then the judgement view's text;
 #   close    the window closed by the Back key during a run.
 # Files go to $E2E_HOME/Documents; the test script checks them.
 set -uo pipefail
@@ -12,6 +14,7 @@ set -uo pipefail
 pid=$1
 docs=$E2E_HOME/Documents
 
+JudgementEntry=5 # "Оценка" in the side menu
 LocalPortHex=25FD # 9701, the program's own port while a run has it open
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -128,6 +131,25 @@ measure_part() {
     e2e_note_memory "$pid"
 }
 
+# The judgement view's text, for the test script to hold against the truth.
+judgements() { e2e_copy_judgements "$window" "$JudgementEntry" "$docs/judgements-$E2E_FULL_PART.txt"; }
+
+# The three pairs of the low-voltage winding, then the judgements (a row's balance).
+pairs_part() {
+    expect_channel=00 measure_cell
+    expect_channel=01 measure_cell Right
+    expect_channel=02 measure_cell Right
+    judgements
+}
+
+# AB on taps 2, 3 and 4 (the simulator told so by --rows 2,3,4), then the judgements (the taps' trend).
+taps_part() {
+    expect_channel=00 measure_cell Down Down
+    expect_channel=00 measure_cell Down
+    expect_channel=00 measure_cell Down
+    judgements
+}
+
 # The program has ended; a zombie counts as ended (run.sh reaps it only after the driver).
 ended() { [ ! -e "/proc/$pid" ] || [ "$(awk '$1 == "State:" { print $2 }' "/proc/$pid/status" 2>/dev/null)" = Z ]; }
 
@@ -148,6 +170,8 @@ window=$(e2e_window "$pid" '^M712R$')
 [ -n "$window" ] || e2e_fail "no window"
 case "${E2E_FULL_PART:-}" in
 measure) measure_part ;;
+pairs) pairs_part ;;
+taps) taps_part ;;
 close) close_part ;;
 *) e2e_fail "unknown part '${E2E_FULL_PART:-}'" ;;
 esac
