@@ -148,6 +148,7 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
     main->addWidget(Layout3);
     CreateMenu({AClearModeData, AClearAllData});
     CreateJudging();
+    CreateProtocol();
 
     for (QTableWidget* grid : {P1Grid, P3Grid, KTGrid})
         WhenResized(grid, [this, grid] { StringGridResize(grid); });

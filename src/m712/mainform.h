@@ -160,8 +160,9 @@ private:
     void ShowGrid(QTableWidget* grid, const TTextTable& table);
     void SetAllInfoColors(const QColor& color);
 
-    // Clearing and judging (mainform_menu.cpp).
+    // Clearing, judging and the protocol (mainform_menu.cpp).
     void CreateJudging();
+    void CreateProtocol();
     void AClearModeDataExecute();
     void AClearAllDataExecute();
 

@@ -1,7 +1,9 @@
-// The side menu's clearing commands, export preparation, the judgement and the Back key.
+// The side menu's clearing commands, export preparation, the judgement, the protocol and the Back
+// key.
 #include "mainform.h"
 
 #include "judging.h"
+#include "protocoltests.h"
 #include "report.h"
 #include "shell/dialogs.h"
 #include "strings.h"
@@ -47,6 +49,22 @@ void TMainForm::CreateJudging()
             return testobject::JudgeTestSet(nameplate, TestSetValues(FResults), resistances);
         },
         true);
+}
+
+// The results with the test set as its last run identified it; the meter's data file of the same
+// transformer, when the form took one in, adds its judgements and corrects the load loss.
+void TMainForm::CreateProtocol()
+{
+    window::TProtocolFormSetup setup;
+    setup.ResistanceField = true;
+    ProtocolMaker().SetBuilder(
+        [this](protocol::TProtocol& made, const std::optional<testobject::TResistanceGrid>& resistances) {
+            made.Header.Instruments.push_back(TestSetInstrument(FRun.Device.DeviceName, FRun.Device.DeviceNumber));
+            AddTestSet(made, FResults, resistances);
+            if (resistances)
+                protocol::AddResistanceJudgements(made, *resistances);
+        },
+        setup);
 }
 
 // The Back key first takes the focus from a ratio box.

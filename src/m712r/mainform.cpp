@@ -59,6 +59,7 @@ TMainForm::TMainForm(TResistanceData& data, TLinkValues& link, TFormSeams seams,
     main->addWidget(CreateButtonRow(ButtonMargin));
     CreateMenu({AClearData});
     CreateJudging();
+    CreateProtocol();
     // Disabled under the menu, the grid lost the keyboard; the arrow keys pick cells again.
     AfterMenuHides([this] {
         if (!RGrid->hasFocus())

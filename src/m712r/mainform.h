@@ -101,9 +101,10 @@ private:
     void SetReadoutColors(const QColor& color);
     void SetCellText(int column, int row, const QString& text);
 
-    // Clearing and judging (mainform_menu.cpp).
+    // Clearing, judging and the protocol (mainform_menu.cpp).
     void AClearDataExecute();
     void CreateJudging();
+    void CreateProtocol();
 
     TResistanceData& FData;
     TLinkValues& FLink;

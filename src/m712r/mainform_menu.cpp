@@ -1,7 +1,8 @@
-// The side menu's clearing command and the judgement.
+// The side menu's clearing command, the judgement and the protocol.
 #include "mainform.h"
 
 #include "judging.h"
+#include "protocoltests.h"
 #include "shell/dialogs.h"
 #include "testobject/judgement.h"
 #include "texts.h"
@@ -23,6 +24,21 @@ void TMainForm::CreateJudging()
             return testobject::JudgeResistances(nameplate, ResistanceGrid(FData.ResistanceTable));
         },
         false);
+}
+
+// The grid with the meter as its last run identified it. The test set's results join only through
+// the office tool, which reads both programs' files.
+void TMainForm::CreateProtocol()
+{
+    window::TProtocolFormSetup setup;
+    setup.Hint = QStringLiteral("Результаты M712 (файл .d5) вместе с этими сопротивлениями сводит в один "
+                                "протокол программа m712-protocol.");
+    ProtocolMaker().SetBuilder(
+        [this](protocol::TProtocol& made, const std::optional<testobject::TResistanceGrid>&) {
+            made.Header.Instruments.push_back(MeterInstrument(FRun.Device.DeviceName, FRun.Device.DeviceNumber));
+            AddResistances(made, FData.ResistanceTable);
+        },
+        setup);
 }
 
 } // namespace m712r

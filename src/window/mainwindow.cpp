@@ -70,6 +70,10 @@ TMainWindow::TMainWindow(iolink::TRunValues& run, TFormSeams seams, TFrameTexts 
         HideMenu();
         FNameplateKeeper.ShowJudgement();
     });
+    AProtocol = NewAction("AProtocol", text::Protocol, {}, [this] {
+        HideMenu();
+        FProtocolMaker.MakeProtocol();
+    });
 }
 
 // Never leave a run calling into a window that is gone; its calls meanwhile find it closing.
@@ -162,7 +166,7 @@ void TMainWindow::CreateMenu(std::initializer_list<QAction*> more)
     auto* entries = ColumnOf(list);
     std::vector<QAction*> actions{AFileOpen, AFileSave, AExport};
     actions.insert(actions.end(), more);
-    actions.insert(actions.end(), {ANameplate, AJudgement});
+    actions.insert(actions.end(), {ANameplate, AJudgement, AProtocol});
     for (QAction* action : actions) {
         action->setText(text::MenuIndent + action->text());
         auto* entry = new TMenuEntry(action, list);

@@ -7,6 +7,7 @@
 #include "link/runthreads.h"
 #include "link/runvalues.h"
 #include "nameplatekeeper.h"
+#include "protocolmaker.h"
 #include "sidemenu.h"
 #include "waitingclose.h"
 
@@ -84,6 +85,8 @@ public:
 
     // The nameplate in use, its form and the judgement view.
     TNameplateKeeper& NameplateKeeper() { return FNameplateKeeper; }
+    // The test protocol of what the window holds.
+    TProtocolMaker& ProtocolMaker() { return FProtocolMaker; }
 
     // Closing: ends a running test and waits for its thread.
     void WaitForThreads();
@@ -117,6 +120,7 @@ public:
     QAction* AExport = nullptr;
     QAction* ANameplate = nullptr;
     QAction* AJudgement = nullptr;
+    QAction* AProtocol = nullptr;
 
 protected:
     ~TMainWindow() override;
@@ -130,8 +134,8 @@ protected:
     // returns, filling the page when `flush`, else within the layout's usual margins.
     QLabel* CreateClosingPage(const char* pageName, const char* labelName, bool flush);
     QWidget* CreateButtonRow(int margin);
-    // The file commands, then `more`, then the nameplate and the judgement, each an entry of the
-    // side menu.
+    // The file commands, then `more`, then the nameplate, the judgement and the protocol, each an
+    // entry of the side menu.
     void CreateMenu(std::initializer_list<QAction*> more);
     // Size, texts, Idle and the saved placement.
     void FinishCreate(QSize size);
@@ -182,6 +186,7 @@ private:
     files::TFileEntries FFileEntries;
     TSideMenu FSideMenu;
     TNameplateKeeper FNameplateKeeper{this};
+    TProtocolMaker FProtocolMaker{this, FNameplateKeeper};
     TUIState FState = TUIState::Idle;
     QWidget* FClosingPage = nullptr;
     QHash<QObject*, std::function<void()>> FResizeRules;

@@ -15,6 +15,8 @@ namespace window {
 namespace {
 
 constexpr qint64 MaxNameplateSize = 1 << 20;
+// A resistance meter's data file is a few hundred bytes.
+constexpr qint64 MaxResistanceFileSize = 1 << 16;
 // A path, even a long one on Windows, is well below this.
 constexpr qint64 MaxNoteSize = 1 << 16;
 
@@ -48,6 +50,15 @@ std::optional<testobject::TNameplate> ReadNameplateFile(const QString& fileName,
         error = QStringLiteral("%1\n%2\n%3")
                     .arg(files::FileText::ReadError, QDir::toNativeSeparators(fileName), why);
     return nameplate;
+}
+
+std::optional<testobject::TResistanceGrid> ReadResistanceGrid(const QString& fileName, QString& error)
+{
+    const std::optional<QByteArray> bytes = shell::ReadRegularFile(fileName, MaxResistanceFileSize);
+    error = QStringLiteral("файл не найден, не читается или слишком велик");
+    if (!bytes)
+        return std::nullopt;
+    return testobject::ReadResistanceFile(*bytes, error);
 }
 
 bool WriteNameplateFile(const QString& fileName, const testobject::TNameplate& nameplate)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testobject/judgement.h"
 #include "testobject/nameplate.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ std::optional<testobject::TNameplate> ReadNameplateFile(const QString& fileName,
 // Writes the plate's own file, replacing an old one only once the new one is complete; false
 // when that failed.
 bool WriteNameplateFile(const QString& fileName, const testobject::TNameplate& nameplate);
+
+// The resistance meter's grid from its data file; on failure `error` says why, for the user.
+std::optional<testobject::TResistanceGrid> ReadResistanceGrid(const QString& fileName, QString& error);
 
 // The nameplate file the program used last, kept in a file of its own in the settings folder;
 // empty when none is noted or the program has no settings folder.

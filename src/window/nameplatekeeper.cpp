@@ -4,18 +4,12 @@
 #include "nameplatefiles.h"
 #include "nameplateform.h"
 #include "shell/dialogs.h"
-#include "shell/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
 namespace window {
-
-namespace {
-// A resistance meter's data file is a few hundred bytes.
-constexpr qint64 MaxResistanceFileSize = 1 << 16;
-} // namespace
 
 bool RunNameplateForm(TNameplateForm& form)
 {
@@ -98,10 +92,8 @@ void TNameplateKeeper::ReadResistances()
     const QString fileName = FNameplate.Judgement.ResistanceFile;
     if (!FReadsResistances || fileName.isEmpty())
         return;
-    const std::optional<QByteArray> bytes = shell::ReadRegularFile(fileName, MaxResistanceFileSize);
-    QString why = QStringLiteral("файл не найден, не читается или слишком велик");
-    if (bytes)
-        FResistances = testobject::ReadResistanceFile(*bytes, why);
+    QString why;
+    FResistances = ReadResistanceGrid(fileName, why);
     if (!FResistances)
         FResistanceError = QStringLiteral("Сопротивления обмоток не прочитаны из %1: %2")
                                .arg(QDir::toNativeSeparators(fileName), why);

@@ -271,14 +271,14 @@ private slots:
         QCOMPARE(total, qRound(w));
     }
 
-    // The layer lies below the title bar as large as the window; the panel holds six entries of
+    // The layer lies below the title bar as large as the window; the panel holds seven entries of
     // 48 and ends 9/8 of an entry below the last one's top.
     void sideMenu()
     {
         TWindowFixture f;
         auto& form = *f.Form;
         QCOMPARE(form.MenuLayout->geometry(), QRect(0, 48, 600, 400));
-        QCOMPARE(form.MenuRect->size(), QSize(193, 5 * 48 + 54));
+        QCOMPARE(form.MenuRect->size(), QSize(193, 6 * 48 + 54));
         QVERIFY(f.Show());
         form.resize(640, 480);
         QTRY_COMPARE(form.MenuLayout->geometry(), QRect(0, 48, 640, 480));
@@ -321,7 +321,8 @@ private slots:
         form.SetFileEntries({note("open"), note("save"), note("export")});
         QVERIFY(f.Show());
         const QStringList captions{"   Открыть файл",    "   Сохранить файл",         "   Экспорт в CSV",
-                                   "   Очистить данные", "   Паспорт трансформатора", "   Оценка"};
+                                   "   Очистить данные", "   Паспорт трансформатора", "   Оценка",
+                                   "   Протокол испытаний"};
         QCOMPARE(form.MenuEntries.size(), std::size_t(captions.size()));
         for (std::size_t i = 0; i < form.MenuEntries.size(); ++i)
             QCOMPARE(form.MenuEntries[i]->text(), captions.at(int(i)));

@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include "support/nameplatechecks.h"
+#include "support/protocolchecks.h"
 #include "support/programsession.h"
 
 #include "files/fileform.h"
@@ -121,6 +122,21 @@ private slots:
 
     // The nameplate's entries below the others; the plate's file is remembered for the next start.
     void nameplateEntries() { CheckNameplateEntries<TProgram, TMainForm>(SimulatorAt(9), 4, false); }
+
+    // The protocol's entry last; the test set's results join only through the office tool.
+    void protocolEntry()
+    {
+        CheckProtocolEntry<TProgram, TMainForm>(
+            SimulatorAt(9), 6,
+            [](TProgram& program, TMainForm& form) {
+                program.Data.SetEntry(1, 0, 2.389f);
+                program.Data.SetEntry(1, 1, 2.391f);
+                program.Data.SetEntry(1, 2, 2.390f);
+                form.ShowResistanceTable();
+                return form.RGrid->item(2, 1)->text();
+            },
+            false);
+    }
 
     // The close handler saves the placement before the sequence writes the settings file, and the
     // next start opens the window where and as large as it was left.

@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include "support/nameplatechecks.h"
+#include "support/protocolchecks.h"
 #include "support/programsession.h"
 
 #include "files/fileform.h"
@@ -123,6 +124,25 @@ private slots:
     {
         TManualClock clock;
         CheckNameplateEntries<TProgram, TMainForm>(TFormSeams{Loopback(9), &clock}, 5, true);
+    }
+
+    // The protocol's entry last; the meter's data file of the same transformer joins the results.
+    void protocolEntry()
+    {
+        TManualClock clock;
+        CheckProtocolEntry<TProgram, TMainForm>(
+            TFormSeams{Loopback(9), &clock}, 7,
+            [](TProgram& program, TMainForm& form) {
+                auto& noLoad = program.Results.NoLoadData;
+                noLoad.Status = statusbit::Data;
+                noLoad.PhaseVoltage = {230.94f, 231.1f, 230.5f};
+                noLoad.LineVoltage = {400.3f, 400.1f, 399.9f};
+                noLoad.Current = {16.21f, 15.72f, 16.37f};
+                noLoad.Power = {363.2f, 331.1f, 373.9f};
+                form.ModeBox->setCurrentIndex(1);
+                return VoltageCell(form);
+            },
+            true);
     }
 
     // The close handler saves the placement before the sequence writes the settings file.

@@ -3,11 +3,11 @@
 #include "m712/datafile.h"
 #include "m712r/datafile.h"
 #include "recordsfixture.h"
+#include "support/pdftext.h"
 #include "testobject/nameplatefile.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,17 +61,6 @@ QStringList InFolder(QStringList arguments, const QDir& dir)
     for (QString& argument : arguments)
         argument.replace(QStringLiteral("@/"), dir.path() + QLatin1Char('/'));
     return arguments;
-}
-
-QString PdfText(const QString& path)
-{
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        return QStringLiteral("pdftotext not found: install poppler-utils (tools/deps.sh)");
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -167,7 +156,7 @@ private slots:
         const TRun run = RunTool(InFolder(arguments + QStringList{"-o", pdf}, dir));
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Errors, QString());
-        const QString text = PdfText(pdf);
+        const QString text = testing::PdfText(pdf);
         for (const QString& expected : texts)
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     }

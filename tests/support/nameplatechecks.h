@@ -40,7 +40,7 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         QCOMPARE(keeper.Nameplate(), testobject::TNameplate());
         QCOMPARE(form.MenuEntries[nameplateEntry]->text(), QStringLiteral("   Паспорт трансформатора"));
         QCOMPARE(form.MenuEntries[nameplateEntry + 1]->text(), QStringLiteral("   Оценка"));
-        QCOMPARE(form.MenuEntries.size(), nameplateEntry + 2);
+        QCOMPARE(form.MenuEntries.size(), nameplateEntry + 3); // the protocol's entry follows
 
         keeper.SetFileDialogRunner(chooser.Runner());
         keeper.SetFormRunner([&](window::TNameplateForm& nameplateForm) {

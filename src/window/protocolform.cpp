@@ -1,0 +1,185 @@
+#include "protocolform.h"
+
+#include "files/filetexts.h"
+#include "nameplatefiles.h"
+#include "shell/dialogs.h"
+#include "shell/regularfile.h"
+#include "shell/shellvalues.h"
+#include "widgets.h"
+
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace window {
+
+namespace {
+
+constexpr int FormWidth = 520;
+constexpr qint64 MaxFieldsSize = 1 << 16;
+
+QString FieldsFileName()
+{
+    const QString folder = shell::SettingsDir();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("protocol.txt"));
+}
+
+QLineEdit* NewEdit(QWidget* parent, const char* name, const QString& text)
+{
+    auto* edit = Named(new QLineEdit(parent), name);
+    edit->setText(text);
+    return edit;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = Named(new QPushButton(text, parent), name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TProtocolFields RememberedProtocolFields()
+{
+    const QString fileName = FieldsFileName();
+    const std::optional<QByteArray> bytes =
+        fileName.isEmpty() ? std::nullopt : shell::ReadRegularFile(fileName, MaxFieldsSize);
+    if (!bytes)
+        return {};
+    const QJsonObject kept = QJsonDocument::fromJson(*bytes).object();
+    return {kept.value(QLatin1String("number")).toString(), kept.value(QLatin1String("place")).toString(),
+            kept.value(QLatin1String("operator")).toString()};
+}
+
+// Losing them costs only some typing next time; the user is not troubled with it.
+void RememberProtocolFields(const TProtocolFields& fields)
+{
+    const QString fileName = FieldsFileName();
+    if (fileName.isEmpty() || RememberedProtocolFields() == fields)
+        return;
+    const QJsonObject kept{{QLatin1String("number"), fields.Number},
+                           {QLatin1String("place"), fields.Place},
+                           {QLatin1String("operator"), fields.Operator}};
+    const QByteArray bytes = QJsonDocument(kept).toJson();
+    shell::WriteFileAtomically(fileName,
+                               {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+}
+
+// Windows refuses these in a name, and a "/" would make a folder of part of the serial.
+QString DefaultProtocolName(const QString& serialNumber, const QDate& date)
+{
+    QString serial;
+    for (const QChar c : serialNumber.simplified())
+        serial += c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ? QLatin1Char('-') : c;
+    while (serial.endsWith(QLatin1Char('.')) || serial.endsWith(QLatin1Char(' ')))
+        serial.chop(1);
+    QString name = QStringLiteral("Протокол ");
+    if (!serial.isEmpty())
+        name += serial + QLatin1Char(' ');
+    return name + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+}
+
+TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dateTime,
+                             const TProtocolFormSetup& setup, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ProtocolForm"));
+    setWindowTitle(QStringLiteral("Протокол испытаний"));
+    setMinimumWidth(FormWidth);
+    auto* column = new QVBoxLayout(this);
+    auto* rows = new QFormLayout;
+    column->addLayout(rows);
+
+    NumberEdit = NewEdit(this, "NumberEdit", fields.Number);
+    rows->addRow(QStringLiteral("Номер протокола"), NumberEdit);
+    DateTimeEdit = Named(new QDateTimeEdit(dateTime, this), "DateTimeEdit");
+    DateTimeEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    DateTimeEdit->setCalendarPopup(true);
+    rows->addRow(QStringLiteral("Дата и время"), DateTimeEdit);
+    PlaceEdit = NewEdit(this, "PlaceEdit", fields.Place);
+    rows->addRow(QStringLiteral("Место испытаний"), PlaceEdit);
+    OperatorEdit = NewEdit(this, "OperatorEdit", fields.Operator);
+    rows->addRow(QStringLiteral("Испытания провёл"), OperatorEdit);
+
+    if (setup.ResistanceField) {
+        auto* line = new QHBoxLayout;
+        ResistanceFileEdit = NewEdit(this, "ResistanceFileEdit", setup.ResistanceFile);
+        ResistanceFileEdit->setPlaceholderText(QStringLiteral("файл .r5 программы M712R, если есть"));
+        ResistanceBrowseButton = Named(new QToolButton(this), "ResistanceBrowseButton");
+        ResistanceBrowseButton->setText(QStringLiteral("..."));
+        connect(ResistanceBrowseButton, &QToolButton::clicked, this, &TProtocolForm::BrowseResistanceFile);
+        line->addWidget(ResistanceFileEdit, 1);
+        line->addWidget(ResistanceBrowseButton);
+        rows->addRow(QStringLiteral("Сопротивления обмоток (файл M712R)"), line);
+    }
+
+    QStringList hints;
+    if (setup.NoNameplate)
+        hints << QStringLiteral("Паспорт трансформатора не задан: протокол будет составлен без оценки результатов.");
+    if (!setup.Hint.isEmpty())
+        hints << setup.Hint;
+    HintLabel = NewLabel(this, "HintLabel", Qt::AlignLeft | Qt::AlignVCenter);
+    HintLabel->setWordWrap(true);
+    HintLabel->setText(hints.join(QLatin1Char('\n')));
+    HintLabel->setVisible(!hints.isEmpty());
+    column->addWidget(HintLabel);
+
+    OkButton = NewButton(this, "OkButton", QStringLiteral("OK"));
+    CancelButton = NewButton(this, "CancelButton", QStringLiteral("Отмена"));
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, &TProtocolForm::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &TProtocolForm::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    column->addLayout(buttons);
+}
+
+TProtocolFields TProtocolForm::Fields() const
+{
+    return {NumberEdit->text().trimmed(), PlaceEdit->text().trimmed(), OperatorEdit->text().trimmed()};
+}
+
+QDateTime TProtocolForm::DateTime() const
+{
+    return DateTimeEdit->dateTime();
+}
+
+void TProtocolForm::BrowseResistanceFile()
+{
+    const std::unique_ptr<QFileDialog> dialog = files::NewFileDialog(QFileDialog::AcceptOpen);
+    const auto fileName = files::ChooseFile(*dialog, this, FRunner, QStringLiteral("Файл сопротивлений M712R"),
+                                            QStringLiteral("r5"), QStringLiteral("*.r5 (*.r5)"));
+    if (fileName)
+        ResistanceFileEdit->setText(QDir::toNativeSeparators(*fileName));
+}
+
+void TProtocolForm::accept()
+{
+    FResistances.reset();
+    const QString fileName = ResistanceFileEdit ? ResistanceFileEdit->text().trimmed() : QString();
+    if (!fileName.isEmpty()) {
+        QString why;
+        FResistances = ReadResistanceGrid(QDir::fromNativeSeparators(fileName), why);
+        if (!FResistances) {
+            shell::ShowError(QStringLiteral("%1\n%2\n%3").arg(files::FileText::ReadError, fileName, why), this);
+            ResistanceFileEdit->setFocus();
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
+} // namespace window

@@ -1,0 +1,66 @@
+#include "protocolmaker.h"
+
+#include "nameplatekeeper.h"
+#include "shell/dialogs.h"
+#include "shell/shellvalues.h"
+
+#include <QDir>
+
+namespace window {
+
+void TProtocolMaker::SetBuilder(TProtocolBuilder builder, TProtocolFormSetup setup)
+{
+    FBuilder = std::move(builder);
+    FSetup = std::move(setup);
+}
+
+// A protocol without a nameplate is still made: the measured values are worth a document in the
+// field, where the plate's data may only come later; it says so before, and judges nothing.
+void TProtocolMaker::MakeProtocol()
+{
+    const testobject::TNameplate& nameplate = FKeeper.Nameplate();
+    TProtocolFormSetup setup = FSetup;
+    setup.ResistanceFile = QDir::toNativeSeparators(nameplate.Judgement.ResistanceFile);
+    setup.NoNameplate = nameplate == testobject::TNameplate{};
+    TProtocolForm form(RememberedProtocolFields(), QDateTime::currentDateTime(), setup, FWindow);
+    form.SetFileDialogRunner(FFileRunner);
+    if (!(FFormRunner ? FFormRunner(form) : form.exec() == QDialog::Accepted))
+        return;
+    const TProtocolFields fields = form.Fields();
+    RememberProtocolFields(fields);
+
+    protocol::TProtocol made;
+    made.Header = {fields.Number, form.DateTime(), fields.Place, fields.Operator, {}};
+    made.Nameplate = nameplate;
+    if (FBuilder)
+        FBuilder(made, form.Resistances());
+    // A protocol of nothing measured would only be signed by mistake.
+    if (made.Tests.empty()) {
+        shell::ShowError(QStringLiteral("Нет результатов измерений: протокол не составлен."), FWindow);
+        return;
+    }
+    const std::optional<QString> fileName = ChooseOutput(form.DateTime().date());
+    if (!fileName)
+        return;
+    const protocol::TSaveResult saved = protocol::SaveProtocol(*fileName, made);
+    if (!saved.Error.isEmpty()) {
+        QStringList lines{saved.Error, QDir::toNativeSeparators(*fileName)};
+        if (!saved.Reason.isEmpty())
+            lines << saved.Reason;
+        shell::ShowError(lines.join(QLatin1Char('\n')), FWindow);
+    }
+}
+
+// Offered in the documents folder, where the data files go, named after the transformer and the day.
+std::optional<QString> TProtocolMaker::ChooseOutput(const QDate& date)
+{
+    const std::unique_ptr<QFileDialog> dialog = files::NewFileDialog(QFileDialog::AcceptSave);
+    const QString folder = shell::DataDir();
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    dialog->selectFile(DefaultProtocolName(FKeeper.Nameplate().SerialNumber, date));
+    return files::ChooseFile(*dialog, FWindow, FFileRunner, QStringLiteral("Протокол испытаний"),
+                             QStringLiteral("pdf"), QStringLiteral("*.pdf (*.pdf)"));
+}
+
+} // namespace window

@@ -1,0 +1,160 @@
+#pragma once
+
+// The test protocol's side-menu entry as both programs offer it, on a program put together as its
+// main does: the form, the file offered, the PDF as a reader gets its text, and what goes wrong.
+#include "support/dialogfake.h"
+#include "support/nameplates.h"
+#include "support/pdftext.h"
+#include "support/programsession.h"
+
+#include "shell/shellvalues.h"
+#include "window/menuentry.h"
+#include "window/protocolform.h"
+
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <deque>
+
+namespace testing {
+
+// A meter's data file whose high-voltage row of tap 1 holds AB, BC and CA.
+inline bool WriteResistanceFile(const QString& path)
+{
+    QByteArray bytes("712r5");
+    for (int entry = 0; entry < 66; ++entry) {
+        const float value = entry == 6 ? 2.389f : entry == 7 ? 2.391f : entry == 8 ? 2.390f : -1.0f;
+        char raw[4];
+        std::memcpy(raw, &value, 4);
+        bytes.append(raw, 4);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// `entry`: the protocol's place in the side menu; `fill` gives the window results and returns a
+// measured value as its grid shows it; `resistanceField`: the form takes in the meter's file.
+template <class TProgram, class TWindow>
+void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
+                        const std::function<QString(TProgram&, TWindow&)>& fill, bool resistanceField)
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir dir(folder.path());
+    QVERIFY(WriteResistanceFile(dir.filePath("T.r5")));
+    QFile plain(dir.filePath("file"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    const window::TProtocolFields typed{"17/26", "ПС «Северная»", "Иванов И. И."};
+    TDialogFake dialogs;
+    std::deque<std::optional<QString>> paths;
+    QStringList offered;
+    QStringList formErrors;
+    QString hint;
+    QDateTime dateTime;
+    QString measured;
+    const auto chooseFile = [&](QFileDialog& dialog) -> std::optional<QString> {
+        offered << dialog.windowTitle() + " " + dialog.selectedFiles().value(0);
+        std::optional<QString> path;
+        if (!paths.empty()) {
+            path.swap(paths.front());
+            paths.pop_front();
+        }
+        return path;
+    };
+    // Types the fields; in the test set's program, tries the meter's file the plate names first.
+    const auto fillForm = [&](window::TProtocolForm& form) {
+        hint = form.HintLabel->isHidden() ? QString() : form.HintLabel->text();
+        dateTime = form.DateTimeEdit->dateTime();
+        form.NumberEdit->setText(typed.Number);
+        form.PlaceEdit->setText(typed.Place);
+        form.OperatorEdit->setText(typed.Operator);
+        if (form.ResistanceFileEdit && !form.ResistanceFileEdit->text().isEmpty()) {
+            if (formErrors.isEmpty()) {
+                QTest::mouseClick(form.OkButton, Qt::LeftButton);
+                formErrors << form.ResistanceFileEdit->text() +
+                                  (form.result() == QDialog::Accepted ? " taken" : " refused");
+            }
+            form.ResistanceFileEdit->setText(dir.filePath("T.r5"));
+        }
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+        return form.result() == QDialog::Accepted;
+    };
+    QString dataDir;
+    TProgramSession<TProgram> program(seams);
+    program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
+        dataDir = shell::DataDir();
+        QCOMPARE(form.MenuEntries.size(), entry + 1);
+        QCOMPARE(form.MenuEntries[entry]->text(), QStringLiteral("   Протокол испытаний"));
+        auto& maker = form.ProtocolMaker();
+        maker.SetFileDialogRunner(chooseFile);
+        maker.SetFormRunner(fillForm);
+        const auto make = [&form, entry] {
+            form.ShowMenu();
+            QTest::mouseClick(form.MenuEntries[entry], Qt::LeftButton);
+        };
+
+        // Nothing measured, no plate: refused before any file is asked for.
+        make();
+        QVERIFY(!form.MenuShown());
+        QVERIFY2(hint.startsWith("Паспорт трансформатора не задан"), qPrintable(hint));
+
+        measured = fill(*program.operator->(), form);
+        form.NameplateKeeper().SetNameplate(FullPlate(), {});
+        paths = {std::nullopt, dir.filePath("protocol"), dir.filePath("file/protocol.pdf")};
+        make(); // cancelled
+        make();
+        make(); // under a plain file
+    });
+    const QString offeredName =
+        QDir(dataDir).filePath(window::DefaultProtocolName("№ 4711/26", dateTime.date()));
+    QCOMPARE(offered, QStringList(3, "Протокол испытаний " + offeredName));
+    const auto shownErrors = dialogs.Shown.size();
+    QCOMPARE(shownErrors, resistanceField ? 3 : 2);
+    QCOMPARE(dialogs.Shown.first(), "error: Нет результатов измерений: протокол не составлен.");
+    QVERIFY2(dialogs.Shown.last().startsWith("error: Ошибка при записи файла\n" +
+                                             QDir::toNativeSeparators(dir.filePath("file/protocol.pdf"))),
+             qPrintable(dialogs.Shown.last()));
+    QStringList files = dir.entryList(QDir::Files);
+    files.sort();
+    QCOMPARE(files, (QStringList{"T.r5", "file", "protocol.pdf"}));
+    if (resistanceField) {
+        // The plate's file is offered; it is not there, so the form stays until another is given.
+        const QString plateFile = QDir::toNativeSeparators(FullPlate().Judgement.ResistanceFile);
+        QCOMPARE(formErrors, QStringList{plateFile + " refused"});
+        QVERIFY2(dialogs.Shown[1].startsWith("error: Ошибка при чтении файла\n" + plateFile),
+                 qPrintable(dialogs.Shown[1]));
+    } else {
+        QVERIFY2(hint.contains("m712-protocol"), qPrintable(hint));
+    }
+
+    QVERIFY(!measured.isEmpty());
+    const QString text = PdfText(dir.filePath("protocol.pdf"));
+    for (const QString& expected : {QStringLiteral("№ 4711/26"), measured, QStringLiteral("Общая оценка"),
+                                    QStringLiteral("норма"), typed.Number, typed.Operator})
+        QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
+    QCOMPARE(text.contains("Сопротивление обмоток постоянному току"), true);
+
+    // The next protocol starts from the fields typed for this one.
+    window::TProtocolFields shown;
+    TProgramSession<TProgram> again(seams);
+    again.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
+        form.ProtocolMaker().SetFormRunner([&shown](window::TProtocolForm& protocolForm) {
+            shown = protocolForm.Fields();
+            return false;
+        });
+        form.AProtocol->trigger();
+    });
+    QCOMPARE(shown, typed);
+    QCOMPARE(dialogs.Shown.size(), shownErrors);
+}
+
+} // namespace testing
