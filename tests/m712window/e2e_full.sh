@@ -8,7 +8,9 @@
 #     the same);
 #   - the window closed by the Back key during a run still stops the instrument and ends;
 #   - the judgement view, with the transformer's nameplate, judges every measured item as
-#     m712-sim --print-truth expects: everything passes.
+#     m712-sim --print-truth expects: everything passes; the protocol made from the side menu holds
+#     the transformer, the measured and declared ratios of taps 1..3 as the truth gives them, and
+#     the overall verdict.
 # Prints the figures of the runs. Skips (77) where namespaces, Xvfb, xdotool or xclip are missing.
 #   e2e_full.sh M712 M712-SIM RUN.SH
 set -uo pipefail
@@ -39,6 +41,7 @@ docs=$E2E_HOME/Documents
 "$sim" --transformer "$Transformer" --print-truth >"$docs/truth.txt"
 e2e_check_judgements "$docs/judgements-tests.txt" "$docs/truth.txt" \
     "ratio "{1,2,3}" "{AB,BC,CA} "group "{1,2,3} no-load-loss no-load-current load-loss impedance
+e2e_check_protocol "$docs/protocol.pdf" "$docs/truth.txt" E2E-630 E2E-17
 echo "== the export after saving, clearing and reloading, against the transformer's true values"
 "$sim" --transformer "$Transformer" --check-export "$docs/reloaded.csv"
 what="reloaded export matches the transformer" e2e_check [ $? -eq 0 ]

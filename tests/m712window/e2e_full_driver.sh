@@ -6,7 +6,8 @@
 #          run cancelled by F11 and one in which the instrument is taken away;
 #   ratio  ratio and group on taps 1..3 alone;
 #   close  the window closed by the Back key during a run.
-# After "tests" and "ratio" the judgement view's text goes to $E2E_HOME/Documents/judgements-<part>.txt.
+# After "tests" and "ratio" the judgement view's text goes to $E2E_HOME/Documents/judgements-<part>.txt;
+# "tests" also makes the protocol, $E2E_HOME/Documents/protocol.pdf.
 # Exports go to $E2E_HOME/Documents; the test script checks them.
 set -uo pipefail
 . "$(dirname "$0")/../support/e2e_driver.sh"
@@ -21,6 +22,7 @@ TapBoxXY=(200 100)
 Edit1XY=(166 105)
 Edit2XY=(366 105)
 JudgementEntry=6 # "Оценка" in the side menu
+ProtocolEntry=7  # "Протокол испытаний"
 LevelSteps=10   # F8 ten times: 20 % of the source, enough for clean readings in modes 0 and 3
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -177,6 +179,7 @@ tests_part() {
     measure no "02*"
     ratio_taps
     judgements
+    protocol_to "$docs/protocol.pdf"
 
     local box
     menu 1
@@ -223,6 +226,23 @@ ratio_taps() {
 judgements() {
     wait_idle
     e2e_copy_judgements "$window" "$JudgementEntry" "$docs/judgements-$E2E_FULL_PART.txt"
+}
+
+# protocol_to PATH: the side menu's "Протокол испытаний": its form with a protocol number, then
+# the file dialog answered with PATH.
+protocol_to() {
+    wait_idle
+    e2e_menu "$window" "$ProtocolEntry"
+    local form
+    form=$(e2e_dialog "^Протокол испытаний\$" 30)
+    [ -n "$form" ] || e2e_fail "no protocol form"
+    xdotool windowfocus --sync "$form"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "E2E-17"
+    xdotool key Return
+    e2e_gone "$form" 30 || e2e_fail "the protocol form stayed open"
+    e2e_file_dialog "$window" "Протокол испытаний" "$1"
+    e2e_wait_file "$1"
 }
 
 # The ratio test alone on taps 1..3 and its judgements (a transformer with a fault).

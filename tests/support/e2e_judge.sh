@@ -3,7 +3,10 @@
 #       private home, noted as the program's last nameplate, so the program starts with it;
 #   e2e_check_judgements COPIED TRUTH KEY...: the view's copied text against the truth's "judge"
 #       lines: every judged item as the truth says, nothing failed that the truth does not fail, and
-#       every KEY ("ratio 1 AB", "group 2", "load-loss", ...) judged.
+#       every KEY ("ratio 1 AB", "group 2", "load-loss", ...) judged;
+#   e2e_check_protocol PDF TRUTH TEXT...: the protocol's text (pdftotext) holds every TEXT, the
+#       overall verdict the truth implies, and each measured tap's ratios: declared as the truth
+#       gives them, measured within 0.5 % of them.
 
 e2e_nameplate() {
     e2e_home
@@ -69,4 +72,31 @@ e2e_check_judgements() {
     done
     [ -z "$missing" ] || echo "not judged:$missing"
     what="every measured item judged" e2e_check [ -z "$missing" ]
+}
+
+e2e_check_protocol() {
+    local pdf=$1 truth=$2 text
+    shift 2
+    echo "== the protocol against the truth"
+    text=$(pdftotext -layout "$pdf" - 2>&1)
+    what="protocol converted to text" e2e_check [ -n "$text" ]
+    local word
+    for word in "$@"; do
+        what="protocol holds \"$word\"" e2e_check grep -qF -- "$word" <<<"$text"
+    done
+    local overall="норма"
+    grep -q "^judge .* fail\$" "$truth" && overall="не норма"
+    what="protocol's overall verdict: $overall" e2e_check grep -q "Общая оценка: $overall\$" <<<"$text"
+    # Each "Отв. N, XY (Кт)" row: measured, then declared.
+    printf '%s\n' "$text" | awk '
+        NR == FNR { if ($1 == "ratio") ratio[$2] = $3; next }
+        match($0, /Отв\. [0-9]+, (AB|BC|CA) \(Кт\)/) {
+            tap = substr($0, RSTART, RLENGTH); sub(/,.*/, "", tap); gsub(/[^0-9]/, "", tap)
+            split(substr($0, RSTART + RLENGTH), f, " ")
+            r = ratio[tap]; m = f[1] + 0; d = f[2] + 0; seen++
+            ok = r > 0 && (d - r) ^ 2 < 1e-6 && ((m - r) / r) ^ 2 < 0.005 ^ 2
+            print (ok ? "ok " : "WRONG ") "protocol ratio, tap " tap ": " m " / " d " (truth " r ")"
+            if (!ok) bad = 1 }
+        END { exit bad || seen < 9 }' "$truth" -
+    what="protocol's ratios as the truth gives them" e2e_check [ "${PIPESTATUS[1]}" -eq 0 ]
 }
