@@ -233,14 +233,7 @@ judgements() {
 protocol_to() {
     wait_idle
     e2e_menu "$window" "$ProtocolEntry"
-    local form
-    form=$(e2e_dialog "^Протокол испытаний\$" 30)
-    [ -n "$form" ] || e2e_fail "no protocol form"
-    xdotool windowfocus --sync "$form"
-    xdotool key ctrl+a
-    xdotool type --delay 10 "E2E-17"
-    xdotool key Return
-    e2e_gone "$form" 30 || e2e_fail "the protocol form stayed open"
+    e2e_answer_dialog "Протокол испытаний" "E2E-17" # the form, its number field first
     e2e_file_dialog "$window" "Протокол испытаний" "$1"
     e2e_wait_file "$1"
 }

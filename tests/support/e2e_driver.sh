@@ -37,18 +37,24 @@ e2e_menu() {
     e2e_click "$1" 96 $((48 + 48 * $2 + 24))
 }
 
+# e2e_answer_dialog TITLE TEXT: types TEXT over the focused field of the dialog of that title,
+# presses Return and waits until the dialog has gone.
+e2e_answer_dialog() {
+    local dialog
+    dialog=$(e2e_dialog "^$1\$" 30)
+    [ -n "$dialog" ] || e2e_fail "no dialog \"$1\""
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    e2e_gone "$dialog" 30 || e2e_fail "dialog \"$1\" stayed open"
+}
+
 # e2e_file_dialog WINDOW TITLE PATH: types the full path into Qt's file dialog of that title and
 # accepts it; afterwards no other window of the program may show up (the name field's completion
 # list once stayed on screen and ate the next click).
 e2e_file_dialog() {
-    local dialog
-    dialog=$(e2e_dialog "^$2\$" 30)
-    [ -n "$dialog" ] || e2e_fail "no dialog \"$2\""
-    xdotool windowfocus --sync "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$3"
-    xdotool key Return
-    e2e_gone "$dialog" 30 || e2e_fail "dialog \"$2\" stayed open"
+    e2e_answer_dialog "$2" "$3"
     local tries
     for tries in 1 2 3 4 5 6 7 8 9 10; do
         e2e_alone "$1" || e2e_fail "a window of the program is left on screen after the dialog \"$2\""
