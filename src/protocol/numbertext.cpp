@@ -2,9 +2,6 @@
 
 #include "shell/numberformat.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace protocol {
 
 namespace {
@@ -13,17 +10,8 @@ constexpr int PlateDecimals = 4;
 
 QString PlateNumber(const std::optional<double>& value)
 {
-    QString text = value ? shell::FormatFixed(*value, PlateDecimals) : QString();
-    if (text.isEmpty())
-        return QStringLiteral("—");
-    const QChar separator = shell::DecimalSeparator();
-    if (text.contains(separator)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(separator))
-            text.chop(1);
-    }
-    return text;
+    const QString text = value ? shell::FormatTrimmed(*value, PlateDecimals) : QString();
+    return text.isEmpty() ? QStringLiteral("—") : text;
 }
 
 } // namespace protocol

@@ -147,6 +147,19 @@ QString FormatFixed(double value, int decimals)
     return text;
 }
 
+QString FormatTrimmed(double value, int decimals)
+{
+    QString text = FormatFixed(value, decimals);
+    const QChar separator = DecimalSeparator();
+    if (text.contains(separator)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(separator))
+            text.chop(1);
+    }
+    return text;
+}
+
 std::optional<double> ParseFixed(QStringView text)
 {
     const char16_t separator = DecimalSeparator().unicode();

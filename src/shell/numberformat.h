@@ -39,6 +39,10 @@ private:
 constexpr int MaxDecimals = 30;
 QString FormatFixed(double value, int decimals);
 
+// As FormatFixed with at most `decimals` decimals, without trailing zeros: a number as it was
+// typed ("11.25", "630").
+QString FormatTrimmed(double value, int decimals);
+
 // The number in `text` written with the separator in force: an optional sign, digits with at
 // most one separator, an optional exponent ("1e3"). Anything else (blanks, the other separator,
 // digit grouping, "inf", "nan", a value beyond the range of a double) gives no value.

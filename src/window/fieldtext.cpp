@@ -2,8 +2,6 @@
 
 #include "shell/numberformat.h"
 
-#include <cmath>
-
 namespace window {
 
 namespace {
@@ -24,17 +22,7 @@ TNumberField ReadNumberField(const QString& text)
 
 QString NumberFieldText(const std::optional<double>& value)
 {
-    if (!value || !std::isfinite(*value))
-        return {};
-    QString text = shell::FormatFixed(*value, FieldDecimals);
-    const QChar separator = shell::DecimalSeparator();
-    if (text.contains(separator)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(separator))
-            text.chop(1);
-    }
-    return text;
+    return value ? shell::FormatTrimmed(*value, FieldDecimals) : QString();
 }
 
 } // namespace window

@@ -3,6 +3,7 @@
 #include "fieldtext.h"
 #include "files/filetexts.h"
 #include "nameplatefiles.h"
+#include "resistancefilefield.h"
 #include "shell/dialogs.h"
 #include "testobject/nameplatefile.h"
 #include "widgets.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -308,18 +308,12 @@ void TNameplateForm::AddSide(const char* name, const QString& label, TSide TJudg
 
 void TNameplateForm::AddResistanceFile()
 {
-    auto* row = new QWidget(FFields->parentWidget());
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    ResistanceFileEdit = Named(new QLineEdit(row), "ResistanceFileEdit");
-    ResistanceFileEdit->setPlaceholderText(QStringLiteral("файл .r5 программы M712R"));
-    ResistanceBrowseButton = Named(new QToolButton(row), "ResistanceBrowseButton");
-    ResistanceBrowseButton->setText(QStringLiteral("..."));
-    line->addWidget(ResistanceFileEdit, 1);
-    line->addWidget(ResistanceBrowseButton);
+    const TResistanceFileField field =
+        NewResistanceFileField(FFields->parentWidget(), QStringLiteral("файл .r5 программы M712R"), FRunner);
+    ResistanceFileEdit = field.Edit;
+    ResistanceBrowseButton = field.Browse;
     const QString label = QStringLiteral("Сопротивления обмоток (файл M712R)");
-    FFields->addRow(label, row);
-    connect(ResistanceBrowseButton, &QToolButton::clicked, this, &TNameplateForm::BrowseResistanceFile);
+    FFields->addRow(label, field.Row);
     QLineEdit* edit = ResistanceFileEdit;
     FBindings.push_back({edit, label, [edit](TNameplate& n) { edit->setText(n.Judgement.ResistanceFile); },
                          [edit](TNameplate& n) {
@@ -420,14 +414,6 @@ bool TNameplateForm::Save(const TNameplate& nameplate)
     FBase = nameplate;
     SetFileName(*fileName);
     return true;
-}
-
-void TNameplateForm::BrowseResistanceFile()
-{
-    const auto fileName = Choose(QFileDialog::AcceptOpen, QStringLiteral("Файл сопротивлений обмоток"),
-                                 QStringLiteral("r5"), QStringLiteral("Данные M712R (*.r5)"));
-    if (fileName && ResistanceFileEdit)
-        ResistanceFileEdit->setText(*fileName);
 }
 
 void TNameplateForm::SetFileName(const QString& fileName)

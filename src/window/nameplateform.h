@@ -45,7 +45,6 @@ public:
 
     void OpenFile();
     void SaveFile();
-    void BrowseResistanceFile();
     // Takes the plate when it reads sound, offering first to save one that is in no file.
     void accept() override;
 

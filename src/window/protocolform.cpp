@@ -2,6 +2,7 @@
 
 #include "files/filetexts.h"
 #include "nameplatefiles.h"
+#include "resistancefilefield.h"
 #include "shell/dialogs.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -113,15 +113,12 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
     rows->addRow(QStringLiteral("Испытания провёл"), OperatorEdit);
 
     if (setup.ResistanceField) {
-        auto* line = new QHBoxLayout;
-        ResistanceFileEdit = NewEdit(this, "ResistanceFileEdit", setup.ResistanceFile);
-        ResistanceFileEdit->setPlaceholderText(QStringLiteral("файл .r5 программы M712R, если есть"));
-        ResistanceBrowseButton = Named(new QToolButton(this), "ResistanceBrowseButton");
-        ResistanceBrowseButton->setText(QStringLiteral("..."));
-        connect(ResistanceBrowseButton, &QToolButton::clicked, this, &TProtocolForm::BrowseResistanceFile);
-        line->addWidget(ResistanceFileEdit, 1);
-        line->addWidget(ResistanceBrowseButton);
-        rows->addRow(QStringLiteral("Сопротивления обмоток (файл M712R)"), line);
+        const TResistanceFileField field =
+            NewResistanceFileField(this, QStringLiteral("файл .r5 программы M712R, если есть"), FRunner);
+        ResistanceFileEdit = field.Edit;
+        ResistanceFileEdit->setText(setup.ResistanceFile);
+        ResistanceBrowseButton = field.Browse;
+        rows->addRow(QStringLiteral("Сопротивления обмоток (файл M712R)"), field.Row);
     }
 
     QStringList hints;
@@ -155,15 +152,6 @@ TProtocolFields TProtocolForm::Fields() const
 QDateTime TProtocolForm::DateTime() const
 {
     return DateTimeEdit->dateTime();
-}
-
-void TProtocolForm::BrowseResistanceFile()
-{
-    const std::unique_ptr<QFileDialog> dialog = files::NewFileDialog(QFileDialog::AcceptOpen);
-    const auto fileName = files::ChooseFile(*dialog, this, FRunner, QStringLiteral("Файл сопротивлений M712R"),
-                                            QStringLiteral("r5"), QStringLiteral("*.r5 (*.r5)"));
-    if (fileName)
-        ResistanceFileEdit->setText(QDir::toNativeSeparators(*fileName));
 }
 
 void TProtocolForm::accept()

@@ -64,7 +64,6 @@ public:
     // The meter's grid read when the form was accepted; none when no file was given.
     const std::optional<testobject::TResistanceGrid>& Resistances() const { return FResistances; }
 
-    void BrowseResistanceFile();
     // Reads the meter's file first; one that cannot be read is reported and the form stays.
     void accept() override;
 
