@@ -1,7 +1,7 @@
 // One display refresh of OnData: the block folded into the mode's record, the text table rebuilt
 // and the grid filled in one update bracket; and how often the grid repaints per refresh.
 #include "m712/mainform.h"
-#include "m712/status.h"
+#include "testset/status.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +35,7 @@ void PutReading(m712::TLinkValues& link, int n)
 {
     auto& block = link.TestSet.Measurement;
     const std::uint32_t status =
-        m712::statusbit::Data | m712::statusbit::FrequencyValid | m712::statusbit::PhaseOrderABC;
+        testset::statusbit::Data | testset::statusbit::FrequencyValid | testset::statusbit::PhaseOrderABC;
     for (std::size_t i = 0; i < 4; ++i)
         block[i] = std::uint8_t(status >> (8 * i));
     PutF32(block, 4, 50.0f);
@@ -48,7 +48,7 @@ void PutReading(m712::TLinkValues& link, int n)
 
 struct TRefreshBench
 {
-    m712::TResults Results;
+    testset::TResults Results;
     m712::TLinkValues Link;
     TFixedClock Clock;
     m712::TMainForm Form{Results, Link, m712::TFormSeams{{QStringLiteral("127.0.0.1"), 9, 0}, &Clock}};

@@ -1,11 +1,11 @@
 // How long the result texts take: the export refill rebuilds the ratio table of all ten taps,
 // the display one table every 500 ms.
-#include "m712/results.h"
-#include "m712/tables.h"
+#include "testset/results.h"
+#include "testset/tables.h"
 
 #include <benchmark/benchmark.h>
 
-using namespace m712;
+using namespace testset;
 
 namespace {
 

@@ -1,15 +1,15 @@
 // How long the meter's 15-byte status reply takes to read (four times a second during a run), and
 // the texts of the resistance grid: one value, and all 66 after a load, a clear or an undo.
 #include "link/meter.h"
-#include "m712r/metertexts.h"
-#include "m712r/resistance.h"
+#include "meter/metertexts.h"
+#include "meter/resistance.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <vector>
 
-using namespace m712r;
+using namespace meter;
 
 namespace {
 

@@ -17,7 +17,7 @@ namespace {
 // thread.
 struct TRefreshBench
 {
-    m712r::TResistanceData Data;
+    meter::TResistanceData Data;
     m712r::TLinkValues Link;
     m712r::TMainForm Form{Data, Link,
                           m712r::TFormSeams{{QStringLiteral("127.0.0.1"), 9, 0},
@@ -61,8 +61,8 @@ void ShowWholeTableAndPaint(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         ++n;
-        for (int row = 0; row < m712r::RowCount; ++row)
-            for (int column = 0; column < m712r::ColumnCount; ++column)
+        for (int row = 0; row < meter::RowCount; ++row)
+            for (int column = 0; column < meter::ColumnCount; ++column)
                 bench.Data.SetEntry(row, column, float(n % 7) + 0.01f * float(row * 6 + column));
         bench.Form.ShowResistanceTable();
         QCoreApplication::processEvents();

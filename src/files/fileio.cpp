@@ -3,7 +3,6 @@
 #include "filetexts.h"
 #include "shell/dialogs.h"
 
-#include <algorithm>
 
 namespace files {
 
@@ -15,13 +14,6 @@ std::span<const std::uint8_t> ByteSpan(const QByteArray& bytes)
 }
 
 } // namespace
-
-bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature,
-                 std::size_t size)
-{
-    return bytes.size() == size && size >= signature.size() &&
-           std::equal(signature.begin(), signature.end(), bytes.begin());
-}
 
 bool LoadDataFile(const QString& fileName, std::size_t size,
                   const std::function<bool(std::span<const std::uint8_t> bytes)>& take)

@@ -20,11 +20,6 @@ using shell::TWriteOutcome;
 using shell::TWriteResult;
 using shell::WriteFileAtomically;
 
-// True when `bytes` are exactly one data-file image of `size` bytes starting with `signature`
-// (case matters).
-bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature,
-                 std::size_t size);
-
 // Hands the bytes of a data file of at most `size` bytes to `take`, which checks them and takes
 // them over. Shows "Ошибка при чтении файла" and returns false when the file cannot be read or
 // `take` refuses it; `take` must then leave the program's data as they were.

@@ -1,7 +1,8 @@
 #include "mainform.h"
 
 #include "look.h"
-#include "strings.h"
+#include "testset/strings.h"
+#include "texts.h"
 #include "widthrules.h"
 #include "window/inforow.h"
 #include "window/rectangle.h"
@@ -25,6 +26,8 @@
 #include <cmath>
 
 namespace m712 {
+
+using namespace testset;
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "link/runvalues.h"
 #include "link/testset.h"
-#include "modes.h"
-#include "results.h"
+#include "testset/modes.h"
+#include "testset/results.h"
 #include "window/inforow.h"
 #include "window/mainwindow.h"
 
@@ -44,7 +44,7 @@ class TMainForm : public window::TMainWindow
     Q_OBJECT
 
 public:
-    TMainForm(TResults& results, TLinkValues& link, TFormSeams seams = {}, QWidget* parent = nullptr);
+    TMainForm(testset::TResults& results, TLinkValues& link, TFormSeams seams = {}, QWidget* parent = nullptr);
 
     // Test control.
     void StartTest() override;
@@ -65,8 +65,8 @@ public:
     int Tap() const;
     double LevelPercent() const { return FLevelPercent; }
     bool Regulating() const { return FRegulating; }
-    double LastLevelLowVoltage() const { return FLastLevels[std::size_t(TMode::LowVoltage)]; }
-    double LastLevelRatio() const { return FLastLevels[std::size_t(TMode::Ratio)]; }
+    double LastLevelLowVoltage() const { return FLastLevels[std::size_t(testset::TMode::LowVoltage)]; }
+    double LastLevelRatio() const { return FLastLevels[std::size_t(testset::TMode::Ratio)]; }
     // The bars' widths as computed; the widgets show them rounded to whole pixels.
     double DeviceBarWidth() const { return FDeviceBarWidth; }
     double TargetBarWidth() const { return FTargetBarWidth; }
@@ -150,14 +150,14 @@ private:
     void ShowRestoreIcon(bool shown);
 
     // Live display (mainform_display.cpp).
-    void RefreshReadings(const TMeasurementBlock& block);
-    TEntryChoice Choice() const;
-    std::optional<TMode> CurrentMode() const { return ModeAt(Mode()); }
+    void RefreshReadings(const testset::TMeasurementBlock& block);
+    testset::TEntryChoice Choice() const;
+    std::optional<testset::TMode> CurrentMode() const { return testset::ModeAt(Mode()); }
     // The current mode regulates the source `source` (an index of the source list).
     bool RegulatesWith(int source) const;
     // Where the current mode keeps the level its last regulated run ended at; none without a mode.
     double* LastLevel();
-    void ShowGrid(QTableWidget* grid, const TTextTable& table);
+    void ShowGrid(QTableWidget* grid, const testset::TTextTable& table);
     void SetAllInfoColors(const QColor& color);
 
     // Clearing, judging and the protocol (mainform_menu.cpp).
@@ -166,20 +166,20 @@ private:
     void AClearModeDataExecute();
     void AClearAllDataExecute();
 
-    TResults& FResults;
+    testset::TResults& FResults;
     TLinkValues& FLink;
 
     double FLevelPercent = 0;
     bool FRegulating = false;
     // The level each regulating mode's last run ended at, for the restore button.
-    std::array<double, ModeCount> FLastLevels{};
+    std::array<double, testset::ModeCount> FLastLevels{};
     // The page and grid of each mode.
     struct TModeView
     {
         QWidget* Page;
         QTableWidget* Grid;
     };
-    std::array<TModeView, ModeCount> FModeViews{};
+    std::array<TModeView, testset::ModeCount> FModeViews{};
     std::uint32_t FLastRefreshTick = 0;
     double FDeviceBarWidth = 0;
     double FTargetBarWidth = 0;

@@ -1,18 +1,21 @@
 // The live display: the run's callbacks, the result grids, the info bar and the level bars.
 #include "mainform.h"
 
-#include "fillers.h"
+#include "testset/fillers.h"
 #include "look.h"
 #include "shell/numberformat.h"
 #include "window/rectangle.h"
-#include "status.h"
-#include "strings.h"
+#include "testset/status.h"
+#include "testset/strings.h"
+#include "texts.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTableWidget>
 
 namespace m712 {
+
+using namespace testset;
 
 namespace {
 

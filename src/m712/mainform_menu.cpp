@@ -2,16 +2,19 @@
 // key.
 #include "mainform.h"
 
-#include "judging.h"
-#include "protocoltests.h"
+#include "testset/judging.h"
+#include "testset/protocoltests.h"
 #include "report.h"
 #include "shell/dialogs.h"
-#include "strings.h"
+#include "testset/strings.h"
+#include "texts.h"
 #include "testobject/judgement.h"
 
 #include <QLineEdit>
 
 namespace m712 {
+
+using namespace testset;
 
 // The export writes every table with the system's decimal separator; the grids keep showing
 // theirs until the next refresh rebuilds the shown table with the point.

@@ -1,11 +1,12 @@
 // Test control: Start, Stop, Cancel, the level steps and the window states.
 #include "mainform.h"
 
-#include "fillers.h"
+#include "testset/fillers.h"
 #include "look.h"
 #include "shell/dialogs.h"
 #include "shell/numberformat.h"
-#include "strings.h"
+#include "testset/strings.h"
+#include "texts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <optional>
 
 namespace m712 {
+
+using namespace testset;
 
 namespace {
 

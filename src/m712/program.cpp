@@ -7,6 +7,8 @@
 
 namespace m712 {
 
+using namespace testset;
+
 namespace {
 
 // The file window serves the side menu's file entries; a loaded file shows at once.

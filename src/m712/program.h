@@ -2,7 +2,7 @@
 
 #include "files/fileform.h"
 #include "mainform.h"
-#include "results.h"
+#include "testset/results.h"
 #include "shell/application.h"
 
 namespace m712 {
@@ -19,7 +19,7 @@ struct TProgram
     int Run() { return Session.Run(MainForm); }
 
     shell::TSession Session;
-    TResults Results;
+    testset::TResults Results;
     TLinkValues Link;
     TMainForm MainForm;
     files::TFileForm FileForm;

@@ -8,6 +8,8 @@
 
 namespace m712 {
 
+using namespace testset;
+
 namespace {
 
 // The first three items of the mode list and the grids' titles, as the window shows them.

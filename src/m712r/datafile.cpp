@@ -3,26 +3,9 @@
 #include "files/fileform.h"
 #include "files/fileio.h"
 
-#include <algorithm>
-
 namespace m712r {
 
-TFileImage FileImage(const TResistanceTable& table)
-{
-    TFileImage image{};
-    std::copy(DataFileSignature.begin(), DataFileSignature.end(), image.begin());
-    const auto body = TableBytes(table);
-    std::copy(body.begin(), body.end(), image.begin() + TableOffset);
-    return image;
-}
-
-bool TakeFileImage(TResistanceTable& table, std::span<const std::uint8_t> bytes)
-{
-    if (!files::IsFileImage(bytes, DataFileSignature, DataFileSize))
-        return false;
-    LoadTableBytes(table, bytes.subspan<TableOffset, TableBytesSize>());
-    return true;
-}
+using namespace meter;
 
 bool LoadData(TResistanceTable& table, const QString& fileName)
 {

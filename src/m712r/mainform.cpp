@@ -23,6 +23,8 @@
 
 namespace m712r {
 
+using namespace meter;
+
 namespace {
 
 constexpr int FormWidth = 600;

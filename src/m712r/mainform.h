@@ -2,7 +2,7 @@
 
 #include "link/meter.h"
 #include "link/runvalues.h"
-#include "resistance.h"
+#include "meter/resistance.h"
 #include "window/inforow.h"
 #include "window/mainwindow.h"
 
@@ -40,7 +40,7 @@ class TMainForm : public window::TMainWindow
     Q_OBJECT
 
 public:
-    TMainForm(TResistanceData& data, TLinkValues& link, TFormSeams seams = {}, QWidget* parent = nullptr);
+    TMainForm(meter::TResistanceData& data, TLinkValues& link, TFormSeams seams = {}, QWidget* parent = nullptr);
 
     // Test control.
     void StartTest() override;
@@ -106,7 +106,7 @@ private:
     void CreateJudging();
     void CreateProtocol();
 
-    TResistanceData& FData;
+    meter::TResistanceData& FData;
     TLinkValues& FLink;
 
     int FMeasureRow = 1;

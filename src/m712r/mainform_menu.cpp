@@ -1,13 +1,15 @@
 // The side menu's clearing command, the judgement and the protocol.
 #include "mainform.h"
 
-#include "judging.h"
-#include "protocoltests.h"
+#include "meter/judging.h"
+#include "meter/protocoltests.h"
 #include "shell/dialogs.h"
 #include "testobject/judgement.h"
 #include "texts.h"
 
 namespace m712r {
+
+using namespace meter;
 
 void TMainForm::AClearDataExecute()
 {

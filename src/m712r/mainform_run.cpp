@@ -1,7 +1,7 @@
 // Test control, the window states, the meter's readings and the table in the grid.
 #include "mainform.h"
 
-#include "metertexts.h"
+#include "meter/metertexts.h"
 #include "texts.h"
 #include "window/look.h"
 
@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 namespace m712r {
+
+using namespace meter;
 
 namespace look = window::look;
 
@@ -103,7 +105,7 @@ void TMainForm::SetCellText(int column, int row, const QString& text)
 
 void TMainForm::ShowResistanceCell(int row, int column)
 {
-    m712r::ShowResistanceCell(FData.ResistanceTable, row, column,
+    meter::ShowResistanceCell(FData.ResistanceTable, row, column,
                               [this](int c, int r, const QString& text) { SetCellText(c, r, text); });
 }
 
@@ -111,7 +113,7 @@ void TMainForm::ShowResistanceCell(int row, int column)
 void TMainForm::ShowResistanceTable()
 {
     RGrid->setUpdatesEnabled(false);
-    m712r::ShowResistanceTable(FData.ResistanceTable,
+    meter::ShowResistanceTable(FData.ResistanceTable,
                                [this](int c, int r, const QString& text) { SetCellText(c, r, text); });
     RGrid->setUpdatesEnabled(true);
     RefreshJudgement();

@@ -7,6 +7,8 @@
 
 namespace m712r {
 
+using namespace meter;
+
 namespace {
 
 // A loaded file shows at once; the export needs nothing prepared.

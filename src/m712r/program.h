@@ -2,7 +2,7 @@
 
 #include "files/fileform.h"
 #include "mainform.h"
-#include "resistance.h"
+#include "meter/resistance.h"
 #include "shell/application.h"
 
 namespace m712r {
@@ -19,7 +19,7 @@ struct TProgram
     int Run() { return Session.Run(MainForm); }
 
     shell::TSession Session;
-    TResistanceData Data;
+    meter::TResistanceData Data;
     TLinkValues Link;
     TMainForm MainForm;
     files::TFileForm FileForm;

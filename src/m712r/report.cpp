@@ -5,6 +5,8 @@
 
 namespace m712r {
 
+using namespace meter;
+
 QChar FieldSeparator(QChar systemDecimalSeparator)
 {
     return systemDecimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');

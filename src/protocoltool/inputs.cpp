@@ -1,7 +1,7 @@
 #include "inputs.h"
 
-#include "m712/datafile.h"
-#include "m712r/datafile.h"
+#include "testset/fileimage.h"
+#include "meter/fileimage.h"
 #include "testobject/nameplatefile.h"
 
 #include <QFile>
@@ -106,20 +106,20 @@ TRead<testobject::TNameplate> ReadNameplate(const QString& fileName)
     return read;
 }
 
-TRead<m712::TResults> ReadTestSetFile(const QString& fileName)
+TRead<testset::TResults> ReadTestSetFile(const QString& fileName)
 {
-    return ReadDataFile<m712::TResults>(
-        fileName, {TestSetSignature, m712::DataFileSize, MeterSignature,
+    return ReadDataFile<testset::TResults>(
+        fileName, {TestSetSignature, testset::DataFileSize, MeterSignature,
                    QStringLiteral("это файл сопротивлений M712R (.r5), а не файл данных M712 (.d5)")},
-        {}, m712::TakeFileImage);
+        {}, testset::TakeFileImage);
 }
 
-TRead<m712r::TResistanceTable> ReadMeterFile(const QString& fileName)
+TRead<meter::TResistanceTable> ReadMeterFile(const QString& fileName)
 {
-    return ReadDataFile<m712r::TResistanceTable>(
-        fileName, {MeterSignature, m712r::DataFileSize, TestSetSignature,
+    return ReadDataFile<meter::TResistanceTable>(
+        fileName, {MeterSignature, meter::DataFileSize, TestSetSignature,
                    QStringLiteral("это файл данных M712 (.d5), а не файл сопротивлений M712R (.r5)")},
-        m712r::TResistanceData::EmptyTable(), m712r::TakeFileImage);
+        meter::TResistanceData::EmptyTable(), meter::TakeFileImage);
 }
 
 } // namespace protocoltool

@@ -2,8 +2,8 @@
 // a reason the user can act on.
 #pragma once
 
-#include "m712/results.h"
-#include "m712r/resistance.h"
+#include "testset/results.h"
+#include "meter/resistance.h"
 #include "testobject/nameplate.h"
 
 #include <QString>
@@ -38,8 +38,8 @@ struct TRead
 // The nameplate's own file (JSON) or the simulator's "key = value" file, told apart by content.
 TRead<testobject::TNameplate> ReadNameplate(const QString& fileName);
 // The test set's data file (.d5) into the records, as M712 loads it.
-TRead<m712::TResults> ReadTestSetFile(const QString& fileName);
+TRead<testset::TResults> ReadTestSetFile(const QString& fileName);
 // The resistance meter's data file (.r5) into its table, as M712R loads it.
-TRead<m712r::TResistanceTable> ReadMeterFile(const QString& fileName);
+TRead<meter::TResistanceTable> ReadMeterFile(const QString& fileName);
 
 } // namespace protocoltool

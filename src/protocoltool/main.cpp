@@ -2,9 +2,9 @@
 // files, for the office, a terminal or a cron job.
 #include "inputs.h"
 
-#include "m712/protocoltests.h"
-#include "m712r/judging.h"
-#include "m712r/protocoltests.h"
+#include "testset/protocoltests.h"
+#include "meter/judging.h"
+#include "meter/protocoltests.h"
 #include "protocol/protocol.h"
 
 #include <QCommandLineParser>
@@ -119,27 +119,27 @@ int MakeProtocol(const QCommandLineParser& parser, const TOptions& o)
     const auto nameplate = protocoltool::ReadNameplate(parser.value(o.Nameplate));
     if (!nameplate.Value)
         return Fail(nameplate.Failure);
-    protocoltool::TRead<m712::TResults> testSet;
+    protocoltool::TRead<testset::TResults> testSet;
     if (parser.isSet(o.TestSet) && !(testSet = protocoltool::ReadTestSetFile(parser.value(o.TestSet))).Value)
         return Fail(testSet.Failure);
-    protocoltool::TRead<m712r::TResistanceTable> meter;
-    if (parser.isSet(o.Meter) && !(meter = protocoltool::ReadMeterFile(parser.value(o.Meter))).Value)
-        return Fail(meter.Failure);
+    protocoltool::TRead<meter::TResistanceTable> meterFile;
+    if (parser.isSet(o.Meter) && !(meterFile = protocoltool::ReadMeterFile(parser.value(o.Meter))).Value)
+        return Fail(meterFile.Failure);
 
     protocol::TProtocol p;
     p.Header = {parser.value(o.Number), QDateTime::currentDateTime(), parser.value(o.Place),
                 parser.value(o.Operator), {}};
     p.Nameplate = *nameplate.Value;
     if (testSet.Value) {
-        p.Header.Instruments.push_back(m712::TestSetInstrument());
+        p.Header.Instruments.push_back(testset::TestSetInstrument());
         std::optional<testobject::TResistanceGrid> resistances;
-        if (meter.Value)
-            resistances = m712r::ResistanceGrid(*meter.Value);
-        m712::AddTestSet(p, *testSet.Value, resistances);
+        if (meterFile.Value)
+            resistances = meter::ResistanceGrid(*meterFile.Value);
+        testset::AddTestSet(p, *testSet.Value, resistances);
     }
-    if (meter.Value) {
-        p.Header.Instruments.push_back(m712r::MeterInstrument());
-        m712r::AddResistances(p, *meter.Value);
+    if (meterFile.Value) {
+        p.Header.Instruments.push_back(meter::MeterInstrument());
+        meter::AddResistances(p, *meterFile.Value);
     }
     const QString output = parser.value(o.Output);
     const protocol::TSaveResult saved = protocol::SaveProtocol(output, p);

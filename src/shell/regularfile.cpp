@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -107,6 +109,13 @@ TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::u
     if (!file.commit())
         return {TWriteOutcome::WriteFailed, file.errorString()};
     return {TWriteOutcome::Written, {}};
+}
+
+bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature,
+                 std::size_t size)
+{
+    return bytes.size() == size && size >= signature.size() &&
+           std::equal(signature.begin(), signature.end(), bytes.begin());
 }
 
 } // namespace shell

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,5 +35,10 @@ struct TWriteResult
 // it was. A symbolic link to a regular file is kept and its target replaced; a name that exists
 // and is not, or does not lead to, a regular file is refused without being touched.
 TWriteResult WriteFileAtomically(const QString& fileName, std::span<const std::uint8_t> data);
+
+// True when `bytes` are exactly one data-file image of `size` bytes starting with `signature`
+// (case matters).
+bool IsFileImage(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature,
+                 std::size_t size);
 
 } // namespace shell

@@ -14,6 +14,7 @@
 
 using namespace testing;
 using namespace m712;
+using namespace testset;
 
 namespace {
 

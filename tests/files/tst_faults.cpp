@@ -7,7 +7,7 @@
 #include "files/fileform.h"
 #include "m712/datafile.h"
 #include "m712/report.h"
-#include "m712/status.h"
+#include "testset/status.h"
 #include "shell/inifile.h"
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 
 using namespace testing;
 using namespace m712;
+using namespace testset;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "filetest.h"
 
 #include "m712/report.h"
-#include "m712/status.h"
+#include "testset/status.h"
 #include "shell/numberformat.h"
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 
 using namespace testing;
 using namespace m712;
+using namespace testset;
 
 namespace {
 

@@ -13,13 +13,13 @@ namespace {
 
 void Check(std::span<const std::uint8_t> bytes)
 {
-    m712::TResults results;
-    const m712::TFileImage before = m712::FileImage(results);
-    const bool taken = m712::TakeFileImage(results, bytes);
-    const m712::TFileImage after = m712::FileImage(results);
+    testset::TResults results;
+    const testset::TFileImage before = testset::FileImage(results);
+    const bool taken = testset::TakeFileImage(results, bytes);
+    const testset::TFileImage after = testset::FileImage(results);
     const bool whole =
-        bytes.size() == m712::DataFileSize &&
-        std::equal(m712::DataFileSignature.begin(), m712::DataFileSignature.end(), bytes.begin());
+        bytes.size() == testset::DataFileSize &&
+        std::equal(testset::DataFileSignature.begin(), testset::DataFileSignature.end(), bytes.begin());
     if (taken != whole)
         std::abort();
     if (taken ? !std::equal(after.begin(), after.end(), bytes.begin()) : after != before)
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check({data, size});
     // The same bytes cut or padded to the file's length, so the signature and the body are
     // reached without the fuzzer having to guess the length first.
-    std::vector<std::uint8_t> sized(data, data + std::min(size, m712::DataFileSize));
-    sized.resize(m712::DataFileSize);
+    std::vector<std::uint8_t> sized(data, data + std::min(size, testset::DataFileSize));
+    sized.resize(testset::DataFileSize);
     Check(sized);
     return 0;
 }

@@ -1,9 +1,10 @@
 // The M712 window drawn in every mode, idle with results and during a run with fixed readings,
 // and with the side menu open, held against the committed pictures.
 #include "goldenimage.h"
-#include "m712/blockbytes.h"
-#include "m712/status.h"
-#include "m712/strings.h"
+#include "testset/blockbytes.h"
+#include "testset/status.h"
+#include "m712/texts.h"
+#include "testset/strings.h"
 #include "m712window/windowfixture.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace m712;
+using namespace testset;
 using namespace testing;
 
 namespace {

@@ -1,1 +1,1 @@
-#include "m712r/resistance.h" // M712 must not reach into M712R
+#include "m712r/mainform.h" // M712 must not reach into M712R's window

@@ -1,1 +1,1 @@
-#include "m712/records.h" // M712R must not reach into M712
+#include "m712/mainform.h" // M712R must not reach into M712's window

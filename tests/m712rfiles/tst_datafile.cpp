@@ -14,6 +14,7 @@
 
 using namespace testing;
 using namespace m712r;
+using namespace meter;
 
 namespace {
 
@@ -105,7 +106,7 @@ private slots:
         QTest::newRow("signature only") << "file" << QByteArray("712r5");
         QTest::newRow("other signature") << "file" << QByteArray("712d5") + whole.mid(5);
         QTest::newRow("lower-case signature") << "file" << QByteArray("712R5") + whole.mid(5);
-        QTest::newRow("transformer data file") << "file" << Bytes(m712::FileImage(m712::TResults{}));
+        QTest::newRow("transformer data file") << "file" << Bytes(testset::FileImage(testset::TResults{}));
         QTest::newRow("folder") << "folder" << QByteArray();
         QTest::newRow("fifo") << "fifo" << QByteArray();
     }
@@ -133,12 +134,12 @@ private slots:
     void transformerProgramRefuses()
     {
         QVERIFY(WriteAll(Path("windings.r5"), Bytes(FileImage(Pattern()))));
-        m712::TResults results;
-        const m712::TFileImage before = m712::FileImage(results);
+        testset::TResults results;
+        const testset::TFileImage before = testset::FileImage(results);
         TDialogFake dialogs;
         QVERIFY(!m712::LoadData(results, Path("windings.r5")));
         QCOMPARE(dialogs.Shown, QStringList{"error: Ошибка при чтении файла"});
-        QVERIFY(m712::FileImage(results) == before);
+        QVERIFY(testset::FileImage(results) == before);
     }
 
     void overwrite_data()

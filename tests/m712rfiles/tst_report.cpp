@@ -12,6 +12,7 @@
 
 using namespace testing;
 using namespace m712r;
+using namespace meter;
 
 namespace {
 

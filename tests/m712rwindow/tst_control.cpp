@@ -15,6 +15,7 @@
 #include <limits>
 
 using namespace m712r;
+using namespace meter;
 using namespace testing;
 
 namespace {

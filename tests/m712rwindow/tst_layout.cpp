@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace m712r;
+using namespace meter;
 using namespace testing;
 
 namespace {

@@ -25,6 +25,7 @@
 #include <optional>
 
 using namespace m712r;
+using namespace meter;
 using namespace testing;
 
 namespace {

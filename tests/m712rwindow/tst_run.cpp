@@ -5,7 +5,7 @@
 #include "windowfixture.h"
 
 #include "link/errortexts.h"
-#include "m712r/metertexts.h"
+#include "meter/metertexts.h"
 
 #include <QAction>
 #include <QStackedWidget>
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace m712r;
+using namespace meter;
 using namespace testing;
 
 namespace {

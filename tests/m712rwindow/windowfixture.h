@@ -39,7 +39,7 @@ enum class TRuns { Manual, Simulator };
 
 struct TWindowFixture
 {
-    m712r::TResistanceData Data;
+    meter::TResistanceData Data;
     m712r::TLinkValues Link;
     TDialogFake Dialogs;
     int Starts = 0; // runs started with TRuns::Manual

@@ -3,9 +3,9 @@
 #include "support/simprocess.h"
 #include "windowfixture.h"
 
-#include "m712/blockbytes.h"
+#include "testset/blockbytes.h"
 #include "window/rectangle.h"
-#include "m712/status.h"
+#include "testset/status.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include <QtTest>
 
 using namespace m712;
+using namespace testset;
 using namespace testing;
 
 namespace {

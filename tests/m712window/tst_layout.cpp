@@ -5,7 +5,7 @@
 
 #include "window/menuentry.h"
 #include "window/rectangle.h"
-#include "m712/strings.h"
+#include "testset/strings.h"
 #include "m712/widthrules.h"
 
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QtTest>
 
 using namespace m712;
+using namespace testset;
 using namespace testing;
 
 namespace {

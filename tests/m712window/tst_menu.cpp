@@ -3,7 +3,7 @@
 #include "support/simprocess.h"
 #include "windowfixture.h"
 
-#include "m712/status.h"
+#include "testset/status.h"
 #include "shell/numberformat.h"
 
 #include <QAction>
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace m712;
+using namespace testset;
 using namespace testing;
 
 namespace {

@@ -10,7 +10,7 @@
 #include "m712/datafile.h"
 #include "window/menuentry.h"
 #include "m712/program.h"
-#include "m712/status.h"
+#include "testset/status.h"
 #include "shell/application.h"
 #include "shell/numberformat.h"
 #include "shell/shellvalues.h"
@@ -28,6 +28,7 @@
 #include <optional>
 
 using namespace m712;
+using namespace testset;
 using namespace testing;
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "link/errortexts.h"
 #include "window/rectangle.h"
-#include "m712/status.h"
+#include "testset/status.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <QtTest>
 
 using namespace m712;
+using namespace testset;
 using namespace testing;
 
 namespace {

@@ -33,7 +33,7 @@ inline iolink::TEndpoint Loopback(quint16 port)
 
 struct TWindowFixture
 {
-    m712::TResults Results;
+    testset::TResults Results;
     m712::TLinkValues Link;
     TManualClock Clock;
     TDialogFake Dialogs;

@@ -4,8 +4,8 @@
 // of its grid, enough to correct the load loss to 75 °C.
 #pragma once
 
-#include "m712/results.h"
-#include "m712r/resistance.h"
+#include "testset/results.h"
+#include "meter/resistance.h"
 #include "testobject/judgementfixture.h"
 
 namespace records {
@@ -22,9 +22,9 @@ inline testobject::TNameplate Plate()
     return n;
 }
 
-inline m712::TResults TestSet()
+inline testset::TResults TestSet()
 {
-    m712::TResults r;
+    testset::TResults r;
     auto& lv = r.LowVoltageData;
     lv.Status = {Data, Data, Data};
     lv.Voltage = {380.12f, 380.47f, 379.86f};
@@ -60,19 +60,19 @@ inline m712::TResults TestSet()
     return r;
 }
 
-inline m712r::TResistanceTable Meter()
+inline meter::TResistanceTable Meter()
 {
-    m712r::TResistanceTable t = m712r::TResistanceData::EmptyTable();
-    t[std::size_t(m712r::EntryIndex(0, 0))] = 0.00164f;
-    t[std::size_t(m712r::EntryIndex(0, 1))] = 0.00165f;
-    t[std::size_t(m712r::EntryIndex(0, 2))] = 0.00164f;
-    t[std::size_t(m712r::EntryIndex(1, 0))] = 2.389f;
-    t[std::size_t(m712r::EntryIndex(1, 1))] = 2.391f;
-    t[std::size_t(m712r::EntryIndex(1, 2))] = 2.6f; // 8.5 % off the row's others
-    t[std::size_t(m712r::EntryIndex(2, 3))] = 12.5f;
+    meter::TResistanceTable t = meter::TResistanceData::EmptyTable();
+    t[std::size_t(meter::EntryIndex(0, 0))] = 0.00164f;
+    t[std::size_t(meter::EntryIndex(0, 1))] = 0.00165f;
+    t[std::size_t(meter::EntryIndex(0, 2))] = 0.00164f;
+    t[std::size_t(meter::EntryIndex(1, 0))] = 2.389f;
+    t[std::size_t(meter::EntryIndex(1, 1))] = 2.391f;
+    t[std::size_t(meter::EntryIndex(1, 2))] = 2.6f; // 8.5 % off the row's others
+    t[std::size_t(meter::EntryIndex(2, 3))] = 12.5f;
     for (int column = 0; column < 3; ++column) // tap 3, the load test's
-        t[std::size_t(m712r::EntryIndex(3, column))] = 2.2f;
-    t[std::size_t(m712r::EntryIndex(2, 4))] = 2500; // beyond the meter's range
+        t[std::size_t(meter::EntryIndex(3, column))] = 2.2f;
+    t[std::size_t(meter::EntryIndex(2, 4))] = 2500; // beyond the meter's range
     return t;
 }
 

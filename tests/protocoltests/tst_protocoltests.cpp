@@ -1,8 +1,8 @@
 // Both programs' parts of the protocol from their records: the grids' titles and texts, each
 // test's judgements and the plots.
-#include "m712/protocoltests.h"
-#include "m712r/judging.h"
-#include "m712r/protocoltests.h"
+#include "testset/protocoltests.h"
+#include "meter/judging.h"
+#include "meter/protocoltests.h"
 #include "recordsfixture.h"
 
 #include <QtTest>
@@ -85,7 +85,7 @@ private slots:
         QFETCH(QString, rowTitle);
         QFETCH(QStringList, cells);
 
-        const auto tests = m712::ProtocolTests(records::TestSet(), records::Plate());
+        const auto tests = testset::ProtocolTests(records::TestSet(), records::Plate());
         const protocol::TTest* found = FindTest(tests, test);
         QVERIFY(found);
         const auto t = std::ranges::find(found->Tables, table, &protocol::TResultTable::Title);
@@ -97,7 +97,7 @@ private slots:
 
     void testSetTestsAndJudgements()
     {
-        const auto tests = m712::ProtocolTests(records::TestSet(), records::Plate());
+        const auto tests = testset::ProtocolTests(records::TestSet(), records::Plate());
         QStringList titles;
         for (const auto& test : tests)
             titles << test.Title;
@@ -121,14 +121,14 @@ private slots:
     // A test without data is left out; the meter's grid, when given, corrects the load loss.
     void testSetLoadLoss()
     {
-        m712::TResults results = records::TestSet();
+        testset::TResults results = records::TestSet();
         const auto loss = [&](const std::optional<testobject::TResistanceGrid>& grid) {
-            const auto tests = m712::ProtocolTests(results, records::Plate(), grid);
+            const auto tests = testset::ProtocolTests(results, records::Plate(), grid);
             const protocol::TTest* test = FindTest(tests, "Ркз при номинальном напряжении");
             return test ? FindItem(*test, "Потери КЗ")->Note : QString("no test");
         };
         QVERIFY(loss({}).startsWith("не приведено к 75 °C: нет сопротивлений"));
-        QVERIFY(loss(m712r::ResistanceGrid(records::Meter())).startsWith("приведено к 75 °C"));
+        QVERIFY(loss(meter::ResistanceGrid(records::Meter())).startsWith("приведено к 75 °C"));
         results.ShortCircuitData.Status = 0;
         QCOMPARE(loss({}), "no test");
     }
@@ -137,11 +137,11 @@ private slots:
     {
         protocol::TProtocol p;
         p.Nameplate = records::Plate();
-        m712::AddTestSet(p, m712::TResults{});
+        testset::AddTestSet(p, testset::TResults{});
         QVERIFY(p.Tests.empty());
         QVERIFY(p.Plots.empty());
 
-        m712::AddTestSet(p, records::TestSet());
+        testset::AddTestSet(p, records::TestSet());
         QCOMPARE(p.Tests.size(), 4u);
         QCOMPARE(p.Plots.size(), 1u);
         const protocol::TSeries& ca = p.Plots[0].Series[2];
@@ -153,7 +153,7 @@ private slots:
 
     void meterTable()
     {
-        const auto test = m712r::ProtocolTest(records::Meter(), records::Plate());
+        const auto test = meter::ProtocolTest(records::Meter(), records::Plate());
         QVERIFY(test);
         QCOMPARE(test->Tables.size(), 1u);
         const protocol::TResultTable& t = test->Tables[0];
@@ -177,11 +177,11 @@ private slots:
     {
         protocol::TProtocol p;
         p.Nameplate = records::Plate();
-        m712r::AddResistances(p, m712r::TResistanceData::EmptyTable());
+        meter::AddResistances(p, meter::TResistanceData::EmptyTable());
         QVERIFY(p.Tests.empty());
         QVERIFY(p.Plots.empty());
 
-        m712r::AddResistances(p, records::Meter());
+        meter::AddResistances(p, records::Meter());
         QCOMPARE(p.Tests.size(), 1u);
         QCOMPARE(p.Plots.size(), 1u);
         QCOMPARE(*p.Plots[0].Series[0].Values[0], double(2.389f)); // tap 1, AB
@@ -193,13 +193,13 @@ private slots:
     {
         protocol::TProtocol fromFile;
         fromFile.Nameplate = records::Plate();
-        protocol::AddResistanceJudgements(fromFile, m712r::ResistanceGrid(m712r::TResistanceData::EmptyTable()));
+        protocol::AddResistanceJudgements(fromFile, meter::ResistanceGrid(meter::TResistanceData::EmptyTable()));
         QVERIFY(fromFile.Tests.empty() && fromFile.Plots.empty());
 
-        protocol::AddResistanceJudgements(fromFile, m712r::ResistanceGrid(records::Meter()));
+        protocol::AddResistanceJudgements(fromFile, meter::ResistanceGrid(records::Meter()));
         protocol::TProtocol fromMeter;
         fromMeter.Nameplate = records::Plate();
-        m712r::AddResistances(fromMeter, records::Meter());
+        meter::AddResistances(fromMeter, records::Meter());
         QCOMPARE(fromFile.Tests.size(), 1u);
         QVERIFY(fromFile.Tests[0].Tables.empty());
         QCOMPARE(fromFile.Tests[0].Title, fromMeter.Tests[0].Title);

@@ -46,8 +46,8 @@ bool Write(const QString& path, const Bytes& bytes)
 bool WriteInputs(const QDir& dir)
 {
     const QByteArray plate = testobject::SaveNameplate(records::Plate());
-    const auto d5 = m712::FileImage(records::TestSet());
-    const auto r5 = m712r::FileImage(records::Meter());
+    const auto d5 = testset::FileImage(records::TestSet());
+    const auto r5 = meter::FileImage(records::Meter());
     const QByteArray shortD5(reinterpret_cast<const char*>(d5.data()), qsizetype(d5.size()) - 1);
     QFile simulator(QStringLiteral(M712_SOURCE_DIR "/tools/sim/nameplate-example.txt"));
     return Write(dir.filePath("T.json"), plate) && Write(dir.filePath("results.d5"), d5) &&

@@ -2,8 +2,8 @@
 
 // The simulator's transformer measured by M712's own computations, without a window or a socket:
 // the blocks the model builds for each test go through the fillers the window uses.
-#include "m712/fillers.h"
-#include "m712/results.h"
+#include "testset/fillers.h"
+#include "testset/results.h"
 #include "modelset.h"
 
 #include <QtTest>
@@ -23,10 +23,10 @@ inline sim::TModelOptions Model(const QString& name)
 }
 
 // A block as the link hands it to the program.
-inline m712::TMeasurementBlock Decoded(const QByteArray& bytes)
+inline testset::TMeasurementBlock Decoded(const QByteArray& bytes)
 {
-    return m712::DecodeMeasurement(std::span<const std::uint8_t, m712::TMeasurementBlock::Size>(
-        reinterpret_cast<const std::uint8_t*>(bytes.constData()), m712::TMeasurementBlock::Size));
+    return testset::DecodeMeasurement(std::span<const std::uint8_t, testset::TMeasurementBlock::Size>(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()), testset::TMeasurementBlock::Size));
 }
 
 // Polls the source up to a target level and returns the block read there.
@@ -48,14 +48,14 @@ struct TRunSpoils
     bool ShortCircuitVtForgot = false; // the voltage transformer's ratio left at 1
 };
 
-inline m712::TResults MeasuredResults(const sim::TModelOptions& base, const TRunSpoils& spoils)
+inline testset::TResults MeasuredResults(const sim::TModelOptions& base, const TRunSpoils& spoils)
 {
-    m712::TResults results;
+    testset::TResults results;
     sim::TModelOptions options = base;
     options.ReversedPhases = spoils.ReversedPhases;
     sim::TTransformerReadings lowVoltage(options);
     for (int w = 0; w < 3; ++w)
-        m712::ComputeLowVoltage(results.LowVoltageData,
+        testset::ComputeLowVoltage(results.LowVoltageData,
                                 Decoded(BlockAt(lowVoltage, {1, 0, std::uint8_t(w), 0}, 16384)), w, 0);
     for (const auto test : {sim::TNominalTest::NoLoad, sim::TNominalTest::ShortCircuit}) {
         options.NominalTests = {test};
@@ -64,14 +64,14 @@ inline m712::TResults MeasuredResults(const sim::TModelOptions& base, const TRun
         const bool shortCircuit = test == sim::TNominalTest::ShortCircuit;
         if (shortCircuit && spoils.ShortCircuitVtForgot)
             ratios.Voltage = 1;
-        m712::ApplyRatios(shortCircuit ? results.ShortCircuitData : results.NoLoadData,
+        testset::ApplyRatios(shortCircuit ? results.ShortCircuitData : results.NoLoadData,
                           Decoded(BlockAt(readings, {2, 0, 0, 0}, -1)), float(ratios.Voltage),
                           float(ratios.Current));
     }
     for (int tap = 1; tap <= 10; ++tap) {
         options.Taps = {tap == spoils.TapReadAtNext ? tap + 1 : tap};
         sim::TTransformerReadings readings(options);
-        m712::CopyRatioBlock(results.RatioData[tap - 1], Decoded(BlockAt(readings, {3, 0, 0, 0}, 8192)));
+        testset::CopyRatioBlock(results.RatioData[tap - 1], Decoded(BlockAt(readings, {3, 0, 0, 0}, 8192)));
     }
     return results;
 }

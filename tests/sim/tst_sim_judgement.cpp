@@ -3,7 +3,7 @@
 // must be judged exactly as `m712-sim --print-truth` expects, item for item.
 #include "judge.h"
 #include "judgementlines.h"
-#include "m712/judging.h"
+#include "testset/judging.h"
 #include "modelrun.h"
 
 #include <QtTest>
@@ -115,7 +115,7 @@ private slots:
         const auto plate = ProductPlate(options.Nameplate, faults.WindingTemperature.value_or(75));
         const testobject::TResistanceGrid grid = MeterGrid(t);
         testobject::TJudgementSheet sheet =
-            testobject::JudgeTestSet(plate, m712::TestSetValues(MeasuredResults(options, {})), grid);
+            testobject::JudgeTestSet(plate, testset::TestSetValues(MeasuredResults(options, {})), grid);
         const testobject::TJudgementSheet resistances = testobject::JudgeResistances(plate, grid);
         sheet.insert(sheet.end(), resistances.begin(), resistances.end());
         const QStringList judged = JudgementLines(sheet);

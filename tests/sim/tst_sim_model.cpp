@@ -2,9 +2,9 @@
 // builds go through M712's fillers and result texts, which must show the nameplate's figures, and the
 // programs' real exports go through the simulator's export check.
 #include "exportcheck.h"
-#include "m712/fillers.h"
+#include "testset/fillers.h"
 #include "m712/report.h"
-#include "m712/tables.h"
+#include "testset/tables.h"
 #include "m712r/report.h"
 #include "modelmeter.h"
 #include "modelrun.h"
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(parsed->Clock, clock);
         QCOMPARE(sim::VectorGroupText(*parsed), group);
         QCOMPARE(sim::PairAngle(clock), angle);
-        QCOMPARE(m712::ClockNumber(unsigned(angle)), clock);
+        QCOMPARE(testset::ClockNumber(unsigned(angle)), clock);
     }
 
     // What M712 shows in "Кт" and "Группа" for each tap: the nameplate's line-to-line ratio, +11.25 % at
@@ -112,10 +112,10 @@ private slots:
         sim::TModelOptions options = Model(transformer);
         options.Taps = {tap};
         sim::TTransformerReadings readings(options);
-        m712::TRatioResult record{};
-        m712::CopyRatioBlock(record, Decoded(BlockAt(readings, {3, 0, 0, 0}, 4096)));
-        m712::TTextTable table = m712::MakeTextTable(m712::RatioRows);
-        m712::FillRatioTable(record, table);
+        testset::TRatioResult record{};
+        testset::CopyRatioBlock(record, Decoded(BlockAt(readings, {3, 0, 0, 0}, 4096)));
+        testset::TTextTable table = testset::MakeTextTable(testset::RatioRows);
+        testset::FillRatioTable(record, table);
         for (int pair = 0; pair < 3; ++pair) {
             const QString shown = table[pair][5];
             QVERIFY2(Near(Number(shown), ratio, 0.001), qPrintable(shown));
@@ -144,13 +144,13 @@ private slots:
         QFETCH(int, target);
         const sim::TModelOptions options = Model(transformer);
         sim::TTransformerReadings readings(options);
-        m712::TLowVoltageResult record{};
+        testset::TLowVoltageResult record{};
         for (int winding = 0; winding < 3; ++winding) {
             const sim::TTestConfig config{1, std::uint8_t(scheme), std::uint8_t(winding), 0};
-            m712::ComputeLowVoltage(record, Decoded(BlockAt(readings, config, target)), winding, scheme);
+            testset::ComputeLowVoltage(record, Decoded(BlockAt(readings, config, target)), winding, scheme);
         }
-        m712::TTextTable table = m712::MakeTextTable(m712::LowVoltageRows);
-        m712::FillLowVoltageTable(record, table);
+        testset::TTextTable table = testset::MakeTextTable(testset::LowVoltageRows);
+        testset::FillLowVoltageTable(record, table);
         const double volts = sim::SourceFullVolts * target / 16384;
         const double expected =
             options.Nameplate.NoLoadLossKw * 1000 * std::pow(volts / (options.Nameplate.LowKv * 1000), 2);
@@ -181,11 +181,11 @@ private slots:
         options.NominalTests = {test};
         sim::TTransformerReadings readings(options);
         const auto ratios = sim::MeasuringTransformers(sim::TTransformer(options.Nameplate), test);
-        m712::TThreePhaseResult record{};
-        m712::ApplyRatios(record, Decoded(BlockAt(readings, {2, 0, 0, 0}, -1)), float(ratios.Voltage),
+        testset::TThreePhaseResult record{};
+        testset::ApplyRatios(record, Decoded(BlockAt(readings, {2, 0, 0, 0}, -1)), float(ratios.Voltage),
                           float(ratios.Current));
-        m712::TTextTable table = m712::MakeTextTable(m712::ThreePhaseRows);
-        m712::FillThreePhaseTable(record, table);
+        testset::TTextTable table = testset::MakeTextTable(testset::ThreePhaseRows);
+        testset::FillThreePhaseTable(record, table);
         QVERIFY2(Near(Number(table[0][5]), lossKw * 1000, 0.005), qPrintable(table[0][5]));
     }
 
@@ -267,7 +267,7 @@ private slots:
         QFETCH(bool, vtForgotten);
         QFETCH(QStringList, wrong);
         const sim::TModelOptions options = Model("630-dyn11");
-        m712::TResults results = MeasuredResults(options, {tapReadAtNext, reversedPhases, vtForgotten});
+        testset::TResults results = MeasuredResults(options, {tapReadAtNext, reversedPhases, vtForgotten});
         shell::SetSystemDecimalSeparator(separator[0]);
         m712::PrepareExport(results);
         const QByteArray csv = m712::ReportBytes(m712::ReportLines(results));
@@ -291,9 +291,9 @@ private slots:
         options.TransformerFaults.ShortedTurn = sim::TPhaseFault{0, 5};
         options.TransformerFaults.WiredGroup = sim::ParseVectorGroup("Dyn5", error);
         options.TransformerFaults.WindingTemperature = 120; // 7 % more load loss
-        m712::TResults results = MeasuredResults(options, {});
-        m712::TTextTable table = m712::MakeTextTable(m712::RatioRows);
-        m712::FillRatioTable(results.RatioData[0], table);
+        testset::TResults results = MeasuredResults(options, {});
+        testset::TTextTable table = testset::MakeTextTable(testset::RatioRows);
+        testset::FillRatioTable(results.RatioData[0], table);
         QVERIFY2(Near(Number(table[0][5]), 27.8125 * (1 - 0.02575), 0.001), qPrintable(table[0][5]));
         QVERIFY2(Near(Number(table[1][5]), 27.8125, 0.001), qPrintable(table[1][5]));
         QCOMPARE(table[2][6], "5");
@@ -350,10 +350,10 @@ private slots:
                 : sim::LoadNameplate(transformer, error);
         QVERIFY2(nameplate, qPrintable(error));
         const sim::TTransformer t(*nameplate);
-        m712r::TResistanceTable table;
-        table.fill(m712r::NoValue);
+        meter::TResistanceTable table;
+        table.fill(meter::NoValue);
         const auto cell = t.Cell(row, channel);
-        table[m712r::EntryIndex(row, channel)] = float(cell && factor > 0 ? cell->Resistance * factor : 5.0);
+        table[meter::EntryIndex(row, channel)] = float(cell && factor > 0 ? cell->Resistance * factor : 5.0);
         shell::SetSystemDecimalSeparator(',');
         const sim::TExportCheck check = sim::CheckExport(t, m712r::ReportBytes(m712r::ReportLines(table)));
         QCOMPARE(check.Checked, 1);

@@ -1,5 +1,5 @@
 // The test set's records as the judgements see them: only what the result tables would show.
-#include "m712/judging.h"
+#include "testset/judging.h"
 
 #include <QtTest>
 
@@ -13,7 +13,7 @@ private slots:
     void values()
     {
         constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-        m712::TResults r;
+        testset::TResults r;
         r.LowVoltageData.Status = {1, 0, 1}; // the pair BC not measured yet
         r.LowVoltageData.Voltage = {380, 381, 382};
         r.LowVoltageData.Current = {0.002f, 0.002f, 0.003f};
@@ -29,7 +29,7 @@ private slots:
         r.RatioData[2].Angle = {330, 330, 345};
         r.RatioData[3].HighLineVoltage = {10000, 10000, 10000}; // no status bit
 
-        const testobject::TTestSetValues v = m712::TestSetValues(r);
+        const testobject::TTestSetValues v = testset::TestSetValues(r);
         QVERIFY(v.LowVoltage);
         QCOMPARE(*v.LowVoltage->Voltage[0], 380.0);
         QVERIFY(!v.LowVoltage->Voltage[1]);
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(!v.Ratio[3]);
 
         r.NoLoadData.Power[1] = NaN;
-        QVERIFY(!m712::TestSetValues(r).NoLoad->TotalPower);
+        QVERIFY(!testset::TestSetValues(r).NoLoad->TotalPower);
     }
 };
 

@@ -1,5 +1,5 @@
 // The resistance table as the judgements see it: ohms, every cell without a value empty.
-#include "m712r/judging.h"
+#include "meter/judging.h"
 
 #include <QtTest>
 
@@ -12,12 +12,12 @@ class TestJudgingM712R : public QObject
 private slots:
     void grid()
     {
-        m712r::TResistanceData data;
+        meter::TResistanceData data;
         data.SetEntry(0, 0, 0.0016f);
         data.SetEntry(4, 3, 0.7f);
         data.SetEntry(4, 4, std::numeric_limits<float>::quiet_NaN());
         data.SetEntry(10, 5, 2500.0f); // above the grid's ">2k" is still a value
-        const auto grid = m712r::ResistanceGrid(data.ResistanceTable);
+        const auto grid = meter::ResistanceGrid(data.ResistanceTable);
         int present = 0;
         for (const auto& row : grid)
             for (const auto& value : row)

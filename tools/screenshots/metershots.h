@@ -35,7 +35,7 @@ public:
 private:
     QString CellText() const;
 
-    m712r::TResistanceData FData;
+    meter::TResistanceData FData;
     m712r::TLinkValues FLink;
     m712r::TMainForm FForm;
     QString FFolder;

@@ -40,7 +40,7 @@ public:
 private:
     QTableWidget* Grid() const;
 
-    m712::TResults FResults;
+    testset::TResults FResults;
     m712::TLinkValues FLink;
     m712::TMainForm FForm;
     QString FFolder;

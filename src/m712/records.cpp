@@ -1,9 +1,0 @@
-#include "records.h"
-
-namespace m712 {
-
-void ClearLowVoltageResult(TLowVoltageResult& record) { std::memset(&record, 0, sizeof record); }
-void ClearThreePhaseResult(TThreePhaseResult& record) { std::memset(&record, 0, sizeof record); }
-void ClearRatioResult(TRatioResult& record) { std::memset(&record, 0, sizeof record); }
-
-} // namespace m712

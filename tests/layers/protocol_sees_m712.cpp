@@ -1,1 +1,0 @@
-#include "m712/tables.h" // the protocol takes tables as texts: it knows neither program
