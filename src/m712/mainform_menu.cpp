@@ -2,13 +2,14 @@
 // key.
 #include "mainform.h"
 
-#include "testset/judging.h"
-#include "testset/protocoltests.h"
 #include "report.h"
-#include "shell/dialogs.h"
-#include "testset/strings.h"
 #include "texts.h"
+
+#include "instruments/protocolparts.h"
+#include "shell/dialogs.h"
 #include "testobject/judgement.h"
+#include "testset/judging.h"
+#include "testset/strings.h"
 
 #include <QLineEdit>
 
@@ -55,19 +56,18 @@ void TMainForm::CreateJudging()
 }
 
 // The results with the test set as its last run identified it; the meter's data file of the same
-// transformer, when the form took one in, adds its judgements and corrects the load loss.
+// transformer, when the form took one in, adds its tests and corrects the load loss.
 void TMainForm::CreateProtocol()
 {
-    window::TProtocolFormSetup setup;
-    setup.ResistanceField = true;
     ProtocolMaker().SetBuilder(
-        [this](protocol::TProtocol& made, const std::optional<testobject::TResistanceGrid>& resistances) {
-            made.Header.Instruments.push_back(TestSetInstrument(FRun.Device.DeviceName, FRun.Device.DeviceNumber));
-            AddTestSet(made, FResults, resistances);
-            if (resistances)
-                protocol::AddResistanceJudgements(made, *resistances);
+        [this] {
+            instruments::TInstrumentData own;
+            own.TestSet = &FResults;
+            own.TestSetName = FRun.Device.DeviceName;
+            own.TestSetNumber = FRun.Device.DeviceNumber;
+            return own;
         },
-        setup);
+        window::TDataFileKind::Meter);
 }
 
 // The Back key first takes the focus from a ratio box.

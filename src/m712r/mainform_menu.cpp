@@ -1,11 +1,12 @@
 // The side menu's clearing command, the judgement and the protocol.
 #include "mainform.h"
 
+#include "texts.h"
+
+#include "instruments/protocolparts.h"
 #include "meter/judging.h"
-#include "meter/protocoltests.h"
 #include "shell/dialogs.h"
 #include "testobject/judgement.h"
-#include "texts.h"
 
 namespace m712r {
 
@@ -28,19 +29,19 @@ void TMainForm::CreateJudging()
         false);
 }
 
-// The grid with the meter as its last run identified it. The test set's results join only through
-// the office tool, which reads both programs' files.
+// The grid with the meter as its last run identified it; the test set's data file of the same
+// transformer, when the form took one in, adds its tests ahead of the grid.
 void TMainForm::CreateProtocol()
 {
-    window::TProtocolFormSetup setup;
-    setup.Hint = QStringLiteral("Результаты M712 (файл .d5) вместе с этими сопротивлениями сводит в один "
-                                "протокол программа m712-protocol.");
     ProtocolMaker().SetBuilder(
-        [this](protocol::TProtocol& made, const std::optional<testobject::TResistanceGrid>&) {
-            made.Header.Instruments.push_back(MeterInstrument(FRun.Device.DeviceName, FRun.Device.DeviceNumber));
-            AddResistances(made, FData.ResistanceTable);
+        [this] {
+            instruments::TInstrumentData own;
+            own.Meter = &FData.ResistanceTable;
+            own.MeterName = FRun.Device.DeviceName;
+            own.MeterNumber = FRun.Device.DeviceNumber;
+            return own;
         },
-        setup);
+        window::TDataFileKind::TestSet);
 }
 
 } // namespace m712r

@@ -30,9 +30,8 @@ std::optional<protocol::TTest> ProtocolTest(const TResistanceTable& table, const
     protocol::TResultTable shown = GridTable(table);
     if (std::ranges::all_of(shown.Cells, [](const QStringList& row) { return row.join(QString()).isEmpty(); }))
         return std::nullopt;
-    protocol::TTest test = protocol::ResistanceTest(nameplate, ResistanceGrid(table));
-    test.Tables.push_back(std::move(shown));
-    return test;
+    return protocol::TTest{QStringLiteral("Сопротивление обмоток постоянному току"), {std::move(shown)},
+                           testobject::JudgeResistances(nameplate, ResistanceGrid(table))};
 }
 
 protocol::TInstrument MeterInstrument(const QString& name, const QString& number)

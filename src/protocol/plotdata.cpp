@@ -74,20 +74,6 @@ TPlot ResistancePlot(const TNameplate& nameplate, const testobject::TResistanceG
     return plot;
 }
 
-TTest ResistanceTest(const TNameplate& nameplate, const testobject::TResistanceGrid& grid)
-{
-    return {QStringLiteral("Сопротивление обмоток постоянному току"), {}, testobject::JudgeResistances(nameplate, grid)};
-}
-
-void AddResistanceJudgements(TProtocol& protocol, const testobject::TResistanceGrid& grid)
-{
-    const auto anyValue = [](const auto& row) { return std::ranges::any_of(row, [](auto v) { return bool(Finite(v)); }); };
-    if (!std::ranges::any_of(grid, anyValue))
-        return;
-    protocol.Tests.push_back(ResistanceTest(protocol.Nameplate, grid));
-    protocol.Plots.push_back(ResistancePlot(protocol.Nameplate, grid));
-}
-
 testobject::TJudgementSheet AllJudgements(const TProtocol& protocol)
 {
     testobject::TJudgementSheet sheet;

@@ -82,14 +82,6 @@ TPlot RatioPlot(const testobject::TNameplate& nameplate, const testobject::TTest
 // the phases AN, BN, CN; a bad tap-changer contact shows as a step.
 TPlot ResistancePlot(const testobject::TNameplate& nameplate, const testobject::TResistanceGrid& grid);
 
-// The resistance test from the meter's grid: its judgements, no table. The meter's program puts
-// its grid's table in front; the test set's program, which does not link the meter's code, takes
-// the meter's data file of the same transformer into its protocol this way.
-TTest ResistanceTest(const testobject::TNameplate& nameplate, const testobject::TResistanceGrid& grid);
-
-// Appends the test above and the resistance plot; nothing when the grid holds no value.
-void AddResistanceJudgements(TProtocol& protocol, const testobject::TResistanceGrid& grid);
-
 // Every verdict of every test: the overall verdict is testobject::Overall of this.
 testobject::TJudgementSheet AllJudgements(const TProtocol& protocol);
 

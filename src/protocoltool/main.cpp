@@ -1,10 +1,7 @@
 // m712-protocol: the test protocol of one transformer from its nameplate and the instruments' data
 // files, for the office, a terminal or a cron job.
-#include "inputs.h"
-
-#include "testset/protocoltests.h"
-#include "meter/judging.h"
-#include "meter/protocoltests.h"
+#include "instruments/datafiles.h"
+#include "instruments/protocolparts.h"
 #include "protocol/protocol.h"
 
 #include <QCommandLineParser>
@@ -16,8 +13,21 @@
 
 namespace {
 
-using protocoltool::TExit;
-using protocoltool::TFailure;
+// The tool's exit codes; scripts tell the failures apart by them.
+enum class TExit {
+    Done = 0,
+    Usage = 1,      // options wrong or missing
+    Missing = 2,    // an input file is not there or cannot be read
+    Damaged = 3,    // an input file is not what it should be
+    WrongKind = 4,  // one instrument's data file given for the other's
+    Unwritable = 5, // the protocol could not be written
+};
+
+struct TFailure
+{
+    TExit Exit;
+    QString Message;
+};
 
 const QString HelpText = QStringLiteral(
     "Использование: m712-protocol --nameplate ФАЙЛ [--d5 ФАЙЛ] [--r5 ФАЙЛ] -o ФАЙЛ.pdf\n"
@@ -54,6 +64,12 @@ int Fail(const TFailure& failure)
 {
     Print(stderr, QStringLiteral("m712-protocol: ") + failure.Message);
     return int(failure.Exit);
+}
+
+int Fail(const instruments::TFailure& failure)
+{
+    constexpr TExit exits[] = {TExit::Done, TExit::Missing, TExit::Damaged, TExit::WrongKind};
+    return Fail({exits[int(failure.Fault)], failure.Message});
 }
 
 int UsageError(const QString& message)
@@ -116,31 +132,24 @@ QString Reason(const QString& reason)
 // The protocol of the given files; every input is read before anything is written.
 int MakeProtocol(const QCommandLineParser& parser, const TOptions& o)
 {
-    const auto nameplate = protocoltool::ReadNameplate(parser.value(o.Nameplate));
+    const auto nameplate = instruments::ReadNameplate(parser.value(o.Nameplate));
     if (!nameplate.Value)
         return Fail(nameplate.Failure);
-    protocoltool::TRead<testset::TResults> testSet;
-    if (parser.isSet(o.TestSet) && !(testSet = protocoltool::ReadTestSetFile(parser.value(o.TestSet))).Value)
+    instruments::TRead<testset::TResults> testSet;
+    if (parser.isSet(o.TestSet) && !(testSet = instruments::ReadTestSetFile(parser.value(o.TestSet))).Value)
         return Fail(testSet.Failure);
-    protocoltool::TRead<meter::TResistanceTable> meterFile;
-    if (parser.isSet(o.Meter) && !(meterFile = protocoltool::ReadMeterFile(parser.value(o.Meter))).Value)
+    instruments::TRead<meter::TResistanceTable> meterFile;
+    if (parser.isSet(o.Meter) && !(meterFile = instruments::ReadMeterFile(parser.value(o.Meter))).Value)
         return Fail(meterFile.Failure);
 
     protocol::TProtocol p;
     p.Header = {parser.value(o.Number), QDateTime::currentDateTime(), parser.value(o.Place),
                 parser.value(o.Operator), {}};
     p.Nameplate = *nameplate.Value;
-    if (testSet.Value) {
-        p.Header.Instruments.push_back(testset::TestSetInstrument());
-        std::optional<testobject::TResistanceGrid> resistances;
-        if (meterFile.Value)
-            resistances = meter::ResistanceGrid(*meterFile.Value);
-        testset::AddTestSet(p, *testSet.Value, resistances);
-    }
-    if (meterFile.Value) {
-        p.Header.Instruments.push_back(meter::MeterInstrument());
-        meter::AddResistances(p, *meterFile.Value);
-    }
+    instruments::TInstrumentData data;
+    data.TestSet = testSet.Value ? &*testSet.Value : nullptr;
+    data.Meter = meterFile.Value ? &*meterFile.Value : nullptr;
+    instruments::AddInstruments(p, data);
     const QString output = parser.value(o.Output);
     const protocol::TSaveResult saved = protocol::SaveProtocol(output, p);
     if (!saved.Error.isEmpty())

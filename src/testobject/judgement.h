@@ -91,9 +91,6 @@ TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& 
 // The resistance meter's results.
 TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceGrid& grid);
 
-// Reads the resistance meter's data file for its grid; on failure `error` says why, in Russian.
-std::optional<TResistanceGrid> ReadResistanceFile(const QByteArray& bytes, QString& error);
-
 // A resistance as the meter's table stores it: -1 (or any negative, zero or non-finite number) is
 // no value.
 std::optional<double> ResistanceValue(float stored);

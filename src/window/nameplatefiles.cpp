@@ -1,6 +1,8 @@
 #include "nameplatefiles.h"
 
 #include "files/filetexts.h"
+#include "instruments/datafiles.h"
+#include "meter/judging.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
 #include "testobject/nameplatefile.h"
@@ -15,8 +17,6 @@ namespace window {
 namespace {
 
 constexpr qint64 MaxNameplateSize = 1 << 20;
-// A resistance meter's data file is a few hundred bytes.
-constexpr qint64 MaxResistanceFileSize = 1 << 16;
 // A path, even a long one on Windows, is well below this.
 constexpr qint64 MaxNoteSize = 1 << 16;
 
@@ -54,11 +54,11 @@ std::optional<testobject::TNameplate> ReadNameplateFile(const QString& fileName,
 
 std::optional<testobject::TResistanceGrid> ReadResistanceGrid(const QString& fileName, QString& error)
 {
-    const std::optional<QByteArray> bytes = shell::ReadRegularFile(fileName, MaxResistanceFileSize);
-    error = QStringLiteral("файл не найден, не читается или слишком велик");
-    if (!bytes)
+    const auto read = instruments::ReadMeterFile(fileName);
+    error = read.Failure.Reason;
+    if (!read.Value)
         return std::nullopt;
-    return testobject::ReadResistanceFile(*bytes, error);
+    return meter::ResistanceGrid(*read.Value);
 }
 
 bool WriteNameplateFile(const QString& fileName, const testobject::TNameplate& nameplate)

@@ -3,7 +3,7 @@
 #include "fieldtext.h"
 #include "files/filetexts.h"
 #include "nameplatefiles.h"
-#include "resistancefilefield.h"
+#include "datafilefield.h"
 #include "shell/dialogs.h"
 #include "testobject/nameplatefile.h"
 #include "widgets.h"
@@ -308,8 +308,8 @@ void TNameplateForm::AddSide(const char* name, const QString& label, TSide TJudg
 
 void TNameplateForm::AddResistanceFile()
 {
-    const TResistanceFileField field =
-        NewResistanceFileField(FFields->parentWidget(), QStringLiteral("файл .r5 программы M712R"), FRunner);
+    const TDataFileField field = NewDataFileField(FFields->parentWidget(), TDataFileKind::Meter,
+                                                  QStringLiteral("файл .r5 программы M712R"), FRunner);
     ResistanceFileEdit = field.Edit;
     ResistanceBrowseButton = field.Browse;
     const QString label = QStringLiteral("Сопротивления обмоток (файл M712R)");

@@ -1,8 +1,7 @@
 #include "protocolform.h"
 
 #include "files/filetexts.h"
-#include "nameplatefiles.h"
-#include "resistancefilefield.h"
+#include "instruments/datafiles.h"
 #include "shell/dialogs.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
@@ -92,7 +91,7 @@ QString DefaultProtocolName(const QString& serialNumber, const QDate& date)
 
 TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dateTime,
                              const TProtocolFormSetup& setup, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent), FOtherFile(setup.OtherFile)
 {
     setObjectName(QStringLiteral("ProtocolForm"));
     setWindowTitle(QStringLiteral("Протокол испытаний"));
@@ -112,24 +111,27 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
     OperatorEdit = NewEdit(this, "OperatorEdit", fields.Operator);
     rows->addRow(QStringLiteral("Испытания провёл"), OperatorEdit);
 
-    if (setup.ResistanceField) {
-        const TResistanceFileField field =
-            NewResistanceFileField(this, QStringLiteral("файл .r5 программы M712R, если есть"), FRunner);
-        ResistanceFileEdit = field.Edit;
-        ResistanceFileEdit->setText(setup.ResistanceFile);
-        ResistanceBrowseButton = field.Browse;
-        rows->addRow(QStringLiteral("Сопротивления обмоток (файл M712R)"), field.Row);
+    if (setup.OtherFile) {
+        const bool testSet = *setup.OtherFile == TDataFileKind::TestSet;
+        const TDataFileField field = NewDataFileField(
+            this, *setup.OtherFile,
+            testSet ? QStringLiteral("файл .d5 программы M712, если есть") : QStringLiteral("файл .r5 программы M712R, если есть"),
+            FRunner);
+        DataFileEdit = field.Edit;
+        DataFileEdit->setText(setup.OtherFileName);
+        DataBrowseButton = field.Browse;
+        rows->addRow(testSet ? QStringLiteral("Результаты испытаний (файл M712)")
+                             : QStringLiteral("Сопротивления обмоток (файл M712R)"),
+                     field.Row);
     }
 
-    QStringList hints;
-    if (setup.NoNameplate)
-        hints << QStringLiteral("Паспорт трансформатора не задан: протокол будет составлен без оценки результатов.");
-    if (!setup.Hint.isEmpty())
-        hints << setup.Hint;
     HintLabel = NewLabel(this, "HintLabel", Qt::AlignLeft | Qt::AlignVCenter);
     HintLabel->setWordWrap(true);
-    HintLabel->setText(hints.join(QLatin1Char('\n')));
-    HintLabel->setVisible(!hints.isEmpty());
+    HintLabel->setText(
+        setup.NoNameplate
+            ? QStringLiteral("Паспорт трансформатора не задан: протокол будет составлен без оценки результатов.")
+            : QString());
+    HintLabel->setVisible(setup.NoNameplate);
     column->addWidget(HintLabel);
 
     OkButton = NewButton(this, "OkButton", QStringLiteral("OK"));
@@ -156,18 +158,34 @@ QDateTime TProtocolForm::DateTime() const
 
 void TProtocolForm::accept()
 {
-    FResistances.reset();
-    const QString fileName = ResistanceFileEdit ? ResistanceFileEdit->text().trimmed() : QString();
-    if (!fileName.isEmpty()) {
-        QString why;
-        FResistances = ReadResistanceGrid(QDir::fromNativeSeparators(fileName), why);
-        if (!FResistances) {
-            shell::ShowError(QStringLiteral("%1\n%2\n%3").arg(files::FileText::ReadError, fileName, why), this);
-            ResistanceFileEdit->setFocus();
-            return;
-        }
+    FTestSet.reset();
+    FMeter.reset();
+    const QString fileName = DataFileEdit ? DataFileEdit->text().trimmed() : QString();
+    if (!fileName.isEmpty() && !ReadOtherFile(QDir::fromNativeSeparators(fileName))) {
+        DataFileEdit->setFocus();
+        return;
     }
     QDialog::accept();
+}
+
+bool TProtocolForm::ReadOtherFile(const QString& fileName)
+{
+    instruments::TFailure failure;
+    if (*FOtherFile == TDataFileKind::TestSet) {
+        auto read = instruments::ReadTestSetFile(fileName);
+        FTestSet = std::move(read.Value);
+        failure = read.Failure;
+    } else {
+        auto read = instruments::ReadMeterFile(fileName);
+        FMeter = std::move(read.Value);
+        failure = read.Failure;
+    }
+    if (failure.Fault == instruments::TFault::None)
+        return true;
+    shell::ShowError(QStringLiteral("%1\n%2\n%3").arg(files::FileText::ReadError, QDir::toNativeSeparators(fileName),
+                                                       failure.Reason.left(1).toUpper() + failure.Reason.mid(1)),
+                     this);
+    return false;
 }
 
 } // namespace window

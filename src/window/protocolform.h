@@ -1,7 +1,9 @@
 #pragma once
 
+#include "datafilefield.h"
 #include "files/fileform.h"
-#include "testobject/judgement.h"
+#include "meter/resistance.h"
+#include "testset/results.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -38,16 +40,15 @@ QString DefaultProtocolName(const QString& serialNumber, const QDate& date);
 // What the form shows besides the fields.
 struct TProtocolFormSetup
 {
-    // The meter's data file offered: only the test set's program takes one in.
-    bool ResistanceField = false;
-    QString ResistanceFile;
-    // A line under the fields, e.g. what this program cannot put into the protocol.
-    QString Hint;
+    // The other program's data file of the same transformer, which one protocol takes in besides
+    // what this program holds; none when the program offers none.
+    std::optional<TDataFileKind> OtherFile;
+    QString OtherFileName; // offered at first
     bool NoNameplate = false;
 };
 
-// The short form before a protocol: its number, date and time, place and operator, and in the test
-// set's program the meter's data file of the same transformer.
+// The short form before a protocol: its number, date and time, place and operator, and the other
+// program's data file of the same transformer.
 class TProtocolForm : public QDialog
 {
     Q_OBJECT
@@ -61,24 +62,29 @@ public:
 
     TProtocolFields Fields() const;
     QDateTime DateTime() const;
-    // The meter's grid read when the form was accepted; none when no file was given.
-    const std::optional<testobject::TResistanceGrid>& Resistances() const { return FResistances; }
+    // What the other program's file held when the form was accepted; none when no file was given.
+    const std::optional<testset::TResults>& TestSetFromFile() const { return FTestSet; }
+    const std::optional<meter::TResistanceTable>& MeterFromFile() const { return FMeter; }
 
-    // Reads the meter's file first; one that cannot be read is reported and the form stays.
+    // Reads the other program's file first; one that cannot be read is reported and the form stays.
     void accept() override;
 
     QLineEdit* NumberEdit = nullptr;
     QDateTimeEdit* DateTimeEdit = nullptr;
     QLineEdit* PlaceEdit = nullptr;
     QLineEdit* OperatorEdit = nullptr;
-    QLineEdit* ResistanceFileEdit = nullptr;
-    QToolButton* ResistanceBrowseButton = nullptr;
+    QLineEdit* DataFileEdit = nullptr;
+    QToolButton* DataBrowseButton = nullptr;
     QLabel* HintLabel = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
 private:
-    std::optional<testobject::TResistanceGrid> FResistances;
+    bool ReadOtherFile(const QString& fileName);
+
+    std::optional<TDataFileKind> FOtherFile;
+    std::optional<testset::TResults> FTestSet;
+    std::optional<meter::TResistanceTable> FMeter;
     files::TFileDialogRunner FRunner;
 };
 

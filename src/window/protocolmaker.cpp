@@ -8,10 +8,10 @@
 
 namespace window {
 
-void TProtocolMaker::SetBuilder(TProtocolBuilder builder, TProtocolFormSetup setup)
+void TProtocolMaker::SetBuilder(TProtocolBuilder builder, TDataFileKind otherFile)
 {
     FBuilder = std::move(builder);
-    FSetup = std::move(setup);
+    FOtherFile = otherFile;
 }
 
 // A protocol without a nameplate is still made: the measured values are worth a document in the
@@ -19,8 +19,11 @@ void TProtocolMaker::SetBuilder(TProtocolBuilder builder, TProtocolFormSetup set
 void TProtocolMaker::MakeProtocol()
 {
     const testobject::TNameplate& nameplate = FKeeper.Nameplate();
-    TProtocolFormSetup setup = FSetup;
-    setup.ResistanceFile = QDir::toNativeSeparators(nameplate.Judgement.ResistanceFile);
+    TProtocolFormSetup setup;
+    setup.OtherFile = FOtherFile;
+    // The meter's file the nameplate names for the judgements belongs to the same transformer.
+    if (FOtherFile == TDataFileKind::Meter)
+        setup.OtherFileName = QDir::toNativeSeparators(nameplate.Judgement.ResistanceFile);
     setup.NoNameplate = nameplate == testobject::TNameplate{};
     TProtocolForm form(RememberedProtocolFields(), QDateTime::currentDateTime(), setup, FWindow);
     form.SetFileDialogRunner(FFileRunner);
@@ -32,8 +35,12 @@ void TProtocolMaker::MakeProtocol()
     protocol::TProtocol made;
     made.Header = {fields.Number, form.DateTime(), fields.Place, fields.Operator, {}};
     made.Nameplate = nameplate;
-    if (FBuilder)
-        FBuilder(made, form.Resistances());
+    instruments::TInstrumentData data = FBuilder ? FBuilder() : instruments::TInstrumentData{};
+    if (form.TestSetFromFile())
+        data.TestSet = &*form.TestSetFromFile();
+    if (form.MeterFromFile())
+        data.Meter = &*form.MeterFromFile();
+    instruments::AddInstruments(made, data);
     // A protocol of nothing measured would only be signed by mistake.
     if (made.Tests.empty()) {
         shell::ShowError(QStringLiteral("Нет результатов измерений: протокол не составлен."), FWindow);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/fileform.h"
-#include "protocol/protocol.h"
+#include "instruments/protocolparts.h"
 #include "protocolform.h"
 
 #include <functional>
@@ -16,10 +16,9 @@ class TNameplateKeeper;
 // Shows the form modally; true when it was accepted. Tests answer it without a modal loop.
 using TProtocolFormRunner = std::function<bool(TProtocolForm& form)>;
 
-// What a program puts into its protocol: the instruments and the tests from what it holds, with
-// the meter's grid when the form took one in. The header's typed fields and the nameplate are in.
-using TProtocolBuilder = std::function<void(protocol::TProtocol& protocol,
-                                            const std::optional<testobject::TResistanceGrid>& resistances)>;
+// What a program puts into its protocol: its own instrument's data and identification. The other
+// program's file, when the form took one in, joins it.
+using TProtocolBuilder = std::function<instruments::TInstrumentData()>;
 
 // The side menu's test protocol: the short form, the file to write, the protocol made from what
 // the program holds and written as one PDF.
@@ -28,8 +27,8 @@ class TProtocolMaker
 public:
     TProtocolMaker(QWidget* window, const TNameplateKeeper& keeper) : FWindow(window), FKeeper(keeper) {}
 
-    // `setup`: what the form offers besides the fields (the meter's file, a hint).
-    void SetBuilder(TProtocolBuilder builder, TProtocolFormSetup setup);
+    // `otherFile`: the other program's data file the form offers.
+    void SetBuilder(TProtocolBuilder builder, TDataFileKind otherFile);
     void SetFormRunner(TProtocolFormRunner runner) { FFormRunner = std::move(runner); }
     void SetFileDialogRunner(files::TFileDialogRunner runner) { FFileRunner = std::move(runner); }
 
@@ -41,7 +40,7 @@ private:
     QWidget* FWindow;
     const TNameplateKeeper& FKeeper;
     TProtocolBuilder FBuilder;
-    TProtocolFormSetup FSetup;
+    std::optional<TDataFileKind> FOtherFile;
     TProtocolFormRunner FFormRunner;
     files::TFileDialogRunner FFileRunner;
 };

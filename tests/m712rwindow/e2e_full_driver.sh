@@ -4,7 +4,8 @@
 #   measure  five cells picked with the arrow keys (low-voltage AB and AN, tap 1 AB and CA, tap 2
 #            BC), each measured until its reading has settled; then save, clear, reload and export
 #            through the side menu, and a sixth run during which the meter goes away;
-#   pairs    AB, BC and CA of the low-voltage winding, then the judgement view's text;
+#   pairs    AB, BC and CA of the low-voltage winding, then the judgement view's text; with
+#            E2E_TEST_SET_FILE, the protocol of the grid and that test set's data file;
 #   taps     AB on taps 2, 3 and 4, then the judgement view's text;
 #   close    the window closed by the Back key during a run.
 # Files go to $E2E_HOME/Documents; the test script checks them.
@@ -15,6 +16,7 @@ pid=$1
 docs=$E2E_HOME/Documents
 
 JudgementEntry=5 # "Оценка" in the side menu
+ProtocolEntry=6  # "Протокол испытаний"
 LocalPortHex=25FD # 9701, the program's own port while a run has it open
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -134,12 +136,31 @@ measure_part() {
 # The judgement view's text, for the test script to hold against the truth.
 judgements() { e2e_copy_judgements "$window" "$JudgementEntry" "$docs/judgements-$E2E_FULL_PART.txt"; }
 
+# protocol_with D5 PDF: the side menu's protocol, its form given a number and the test set's data
+# file (its box is reached from the number backwards, past Cancel, OK and "..."), written to PDF.
+protocol_with() {
+    local form
+    e2e_menu "$window" "$ProtocolEntry"
+    form=$(e2e_dialog "^Протокол испытаний\$" 30)
+    [ -n "$form" ] || e2e_fail "no protocol form"
+    xdotool windowfocus --sync "$form"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "E2E-R17"
+    xdotool key shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+    e2e_gone "$form" 30 || e2e_fail "the protocol form stayed open"
+    e2e_file_dialog "$window" "Протокол испытаний" "$2"
+    e2e_wait_file "$2"
+}
+
 # The three pairs of the low-voltage winding, then the judgements (a row's balance).
 pairs_part() {
     expect_channel=00 measure_cell
     expect_channel=01 measure_cell Right
     expect_channel=02 measure_cell Right
     judgements
+    [ -z "${E2E_TEST_SET_FILE:-}" ] || protocol_with "$E2E_TEST_SET_FILE" "$docs/protocol.pdf"
 }
 
 # AB on taps 2, 3 and 4 (the simulator told so by --rows 2,3,4), then the judgements (the taps' trend).

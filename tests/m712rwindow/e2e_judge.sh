@@ -2,7 +2,8 @@
 # The shipping M712R against m712-sim playing the meter on the 630 kVA Dyn11 transformer, sound or
 # with a fault, in a private network namespace under Xvfb, then its judgement view, held against
 # m712-sim --print-truth:
-#   - windings at 20 °C, the nameplate saying so: the low-voltage pairs balanced, all passing;
+#   - windings at 20 °C, the nameplate saying so: the low-voltage pairs balanced, all passing; the
+#     protocol made from the side menu with a test set's data file holds both instruments' tests;
 #   - phase B's windings 10 % up: the low-voltage pairs' balance fails;
 #   - a 150 mOhm contact at tap 3: AB on taps 2..4 fails the trend at tap 3 alone.
 # Skips (77) where namespaces, Xvfb, xdotool or xclip are missing.
@@ -31,8 +32,24 @@ check() {
     rm -f "$docs/judgements-$part.txt"
 }
 
+# protocol_holds PDF TEXT...: the protocol's text (pdftotext) holds every TEXT.
+protocol_holds() {
+    local text word
+    text=$(pdftotext -layout "$1" - 2>&1)
+    shift
+    for word in "$@"; do
+        what="protocol holds \"$word\"" e2e_check grep -qF -- "$word" <<<"$text"
+    done
+}
+
+export E2E_TEST_SET_FILE=$here/../fuzz/corpus/fuzz_m712_datafile/all-tests.d5
 check pairs 20 "--winding-temperature 20" "imbalance 0 pairs"
+unset E2E_TEST_SET_FILE
 grep -q "imbalance 0 pairs pass" "$docs/truth.txt" || { echo "the sound transformer fails"; failed=1; }
+echo "== the protocol of both instruments"
+protocol_holds "$docs/protocol.pdf" E2E-630 E2E-R17 "Сопротивление обмоток постоянному току" "НН" \
+    "Рхх при малом напряжении" "Рхх при номинальном напряжении" "Ркз при номинальном напряжении" \
+    "Коэф. трансформации и группа соед. обмоток" "Общая оценка"
 check pairs 75 "--imbalance B:10" "imbalance 0 pairs"
 grep -q "imbalance 0 pairs fail" "$docs/truth.txt" || { echo "the imbalance fails nothing"; failed=1; }
 check taps 75 "--contact-fault 3:150 --rows 2,3,4" "trend 2" "trend 3" "trend 4"

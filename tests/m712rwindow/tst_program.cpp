@@ -124,7 +124,7 @@ private slots:
     // The nameplate's entries below the others; the plate's file is remembered for the next start.
     void nameplateEntries() { CheckNameplateEntries<TProgram, TMainForm>(SimulatorAt(9), 4, false); }
 
-    // The protocol's entry last; the test set's results join only through the office tool.
+    // The protocol's entry last; the test set's data file of the same transformer joins the grid.
     void protocolEntry()
     {
         CheckProtocolEntry<TProgram, TMainForm>(
@@ -136,7 +136,7 @@ private slots:
                 form.ShowResistanceTable();
                 return form.RGrid->item(2, 1)->text();
             },
-            false);
+            window::TDataFileKind::TestSet);
     }
 
     // The close handler saves the placement before the sequence writes the settings file, and the

@@ -143,7 +143,7 @@ private slots:
                 form.ModeBox->setCurrentIndex(1);
                 return VoltageCell(form);
             },
-            true);
+            window::TDataFileKind::Meter);
     }
 
     // The close handler saves the placement before the sequence writes the settings file.

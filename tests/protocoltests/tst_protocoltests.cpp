@@ -1,9 +1,11 @@
 // Both programs' parts of the protocol from their records: the grids' titles and texts, each
 // test's judgements and the plots.
-#include "testset/protocoltests.h"
+#include "recordsfixture.h"
+
+#include "instruments/protocolparts.h"
 #include "meter/judging.h"
 #include "meter/protocoltests.h"
-#include "recordsfixture.h"
+#include "testset/protocoltests.h"
 
 #include <QtTest>
 
@@ -187,25 +189,33 @@ private slots:
         QCOMPARE(*p.Plots[0].Series[0].Values[0], double(2.389f)); // tap 1, AB
     }
 
-    // The test set's program takes the meter's file without the meter's code: the same judgements
-    // and plot, only the grid's table is missing.
-    void meterFileInTestSetProtocol()
+    // One protocol of both instruments, as either program and the office tool make it: the test
+    // set first, its load loss corrected by the meter's grid, then the meter's grid; an instrument
+    // without data is left out.
+    void bothInstruments()
     {
-        protocol::TProtocol fromFile;
-        fromFile.Nameplate = records::Plate();
-        protocol::AddResistanceJudgements(fromFile, meter::ResistanceGrid(meter::TResistanceData::EmptyTable()));
-        QVERIFY(fromFile.Tests.empty() && fromFile.Plots.empty());
+        const testset::TResults testSet = records::TestSet();
+        const meter::TResistanceTable grid = records::Meter();
+        protocol::TProtocol both;
+        both.Nameplate = records::Plate();
+        instruments::AddInstruments(both, {&testSet, "M712", "0042", &grid, {}, {}});
+        QCOMPARE(both.Header.Instruments.size(), 2u);
+        QCOMPARE(both.Header.Instruments[0].Number, "0042");
+        QCOMPARE(both.Header.Instruments[1].Role, meter::MeterInstrument().Role);
+        const auto corrected = testset::ProtocolTests(testSet, records::Plate(), meter::ResistanceGrid(grid));
+        QCOMPARE(both.Tests.size(), corrected.size() + 1);
+        QVERIFY(std::equal(corrected.begin(), corrected.end(), both.Tests.begin(),
+                           [](const auto& a, const auto& b) { return a.Judgements == b.Judgements; }));
+        QVERIFY(both.Tests.back().Judgements == meter::ProtocolTest(grid, records::Plate())->Judgements);
+        QCOMPARE(both.Tests.back().Tables.size(), 1u);
+        QCOMPARE(both.Plots.size(), 2u);
 
-        protocol::AddResistanceJudgements(fromFile, meter::ResistanceGrid(records::Meter()));
-        protocol::TProtocol fromMeter;
-        fromMeter.Nameplate = records::Plate();
-        meter::AddResistances(fromMeter, records::Meter());
-        QCOMPARE(fromFile.Tests.size(), 1u);
-        QVERIFY(fromFile.Tests[0].Tables.empty());
-        QCOMPARE(fromFile.Tests[0].Title, fromMeter.Tests[0].Title);
-        QVERIFY(fromFile.Tests[0].Judgements == fromMeter.Tests[0].Judgements);
-        QCOMPARE(fromFile.Plots.size(), 1u);
-        QVERIFY(fromFile.Plots[0].Series[2].Values == fromMeter.Plots[0].Series[2].Values);
+        protocol::TProtocol meterOnly;
+        meterOnly.Nameplate = records::Plate();
+        instruments::AddInstruments(meterOnly, {nullptr, {}, {}, &grid, "M712R", {}});
+        QCOMPARE(meterOnly.Header.Instruments.size(), 1u);
+        QCOMPARE(meterOnly.Header.Instruments[0].Name, "M712R");
+        QCOMPARE(meterOnly.Tests.size(), 1u);
     }
 };
 

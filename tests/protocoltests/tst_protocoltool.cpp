@@ -1,10 +1,11 @@
 // m712-protocol run as a user runs it, on real files in a temporary folder: each failure with its
 // message, its exit code and no protocol left behind; a protocol as a PDF reader gets its text.
-#include "m712/datafile.h"
-#include "m712r/datafile.h"
 #include "recordsfixture.h"
+
+#include "meter/fileimage.h"
 #include "support/pdftext.h"
 #include "testobject/nameplatefile.h"
+#include "testset/fileimage.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,12 +2,15 @@
 
 // The test protocol's side-menu entry as both programs offer it, on a program put together as its
 // main does: the form, the file offered, the PDF as a reader gets its text, and what goes wrong.
+#include "protocoltests/recordsfixture.h"
 #include "support/dialogfake.h"
 #include "support/nameplates.h"
 #include "support/pdftext.h"
 #include "support/programsession.h"
 
 #include "shell/shellvalues.h"
+#include "testset/fileimage.h"
+#include "testset/strings.h"
 #include "window/menuentry.h"
 #include "window/protocolform.h"
 
@@ -39,16 +42,26 @@ inline bool WriteResistanceFile(const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+inline bool WriteTestSetFile(const QString& path)
+{
+    const auto image = testset::FileImage(records::TestSet());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size())) == qint64(image.size());
+}
+
 // `entry`: the protocol's place in the side menu; `fill` gives the window results and returns a
-// measured value as its grid shows it; `resistanceField`: the form takes in the meter's file.
+// measured value as its grid shows it; `other`: the other program's data file the form takes in.
 template <class TProgram, class TWindow>
 void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
-                        const std::function<QString(TProgram&, TWindow&)>& fill, bool resistanceField)
+                        const std::function<QString(TProgram&, TWindow&)>& fill, window::TDataFileKind other)
 {
+    const bool meterFile = other == window::TDataFileKind::Meter;
+    const QString otherFile = meterFile ? QStringLiteral("T.r5") : QStringLiteral("T.d5");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QDir dir(folder.path());
-    QVERIFY(WriteResistanceFile(dir.filePath("T.r5")));
+    QVERIFY(meterFile ? WriteResistanceFile(dir.filePath(otherFile)) : WriteTestSetFile(dir.filePath(otherFile)));
     QFile plain(dir.filePath("file"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -70,21 +83,19 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
         }
         return path;
     };
-    // Types the fields; in the test set's program, tries the meter's file the plate names first.
+    // Types the fields and gives the other program's file; tries a file offered first.
     const auto fillForm = [&](window::TProtocolForm& form) {
         hint = form.HintLabel->isHidden() ? QString() : form.HintLabel->text();
         dateTime = form.DateTimeEdit->dateTime();
         form.NumberEdit->setText(typed.Number);
         form.PlaceEdit->setText(typed.Place);
         form.OperatorEdit->setText(typed.Operator);
-        if (form.ResistanceFileEdit && !form.ResistanceFileEdit->text().isEmpty()) {
-            if (formErrors.isEmpty()) {
-                QTest::mouseClick(form.OkButton, Qt::LeftButton);
-                formErrors << form.ResistanceFileEdit->text() +
-                                  (form.result() == QDialog::Accepted ? " taken" : " refused");
-            }
-            form.ResistanceFileEdit->setText(dir.filePath("T.r5"));
+        if (!form.DataFileEdit->text().isEmpty() && formErrors.isEmpty()) {
+            QTest::mouseClick(form.OkButton, Qt::LeftButton);
+            formErrors << form.DataFileEdit->text() + (form.result() == QDialog::Accepted ? " taken" : " refused");
         }
+        if (!measured.isEmpty()) // the first protocol is of nothing at all
+            form.DataFileEdit->setText(dir.filePath(otherFile));
         QTest::mouseClick(form.OkButton, Qt::LeftButton);
         return form.result() == QDialog::Accepted;
     };
@@ -118,22 +129,22 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
         QDir(dataDir).filePath(window::DefaultProtocolName("№ 4711/26", dateTime.date()));
     QCOMPARE(offered, QStringList(3, "Протокол испытаний " + offeredName));
     const auto shownErrors = dialogs.Shown.size();
-    QCOMPARE(shownErrors, resistanceField ? 3 : 2);
+    QCOMPARE(shownErrors, meterFile ? 3 : 2);
     QCOMPARE(dialogs.Shown.first(), "error: Нет результатов измерений: протокол не составлен.");
     QVERIFY2(dialogs.Shown.last().startsWith("error: Ошибка при записи файла\n" +
                                              QDir::toNativeSeparators(dir.filePath("file/protocol.pdf"))),
              qPrintable(dialogs.Shown.last()));
     QStringList files = dir.entryList(QDir::Files);
     files.sort();
-    QCOMPARE(files, (QStringList{"T.r5", "file", "protocol.pdf"}));
-    if (resistanceField) {
+    QCOMPARE(files, (QStringList{otherFile, "file", "protocol.pdf"}));
+    if (meterFile) {
         // The plate's file is offered; it is not there, so the form stays until another is given.
         const QString plateFile = QDir::toNativeSeparators(FullPlate().Judgement.ResistanceFile);
         QCOMPARE(formErrors, QStringList{plateFile + " refused"});
         QVERIFY2(dialogs.Shown[1].startsWith("error: Ошибка при чтении файла\n" + plateFile),
                  qPrintable(dialogs.Shown[1]));
     } else {
-        QVERIFY2(hint.contains("m712-protocol"), qPrintable(hint));
+        QVERIFY(formErrors.isEmpty()); // the plate names no test set's file
     }
 
     QVERIFY(!measured.isEmpty());
@@ -141,7 +152,14 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
     for (const QString& expected : {QStringLiteral("№ 4711/26"), measured, QStringLiteral("Общая оценка"),
                                     QStringLiteral("норма"), typed.Number, typed.Operator})
         QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
-    QCOMPARE(text.contains("Сопротивление обмоток постоянному току"), true);
+    // Both instruments: the meter's grid with all its rows, the test set's tests.
+    for (const QString& expected : {QStringLiteral("Сопротивление обмоток постоянному току"),
+                                    QStringLiteral("ВН отв. 10"), QStringLiteral("Измеритель параметров"),
+                                    QStringLiteral("Измеритель сопротивления обмоток")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
+    if (!meterFile)
+        for (const QString& title : testset::ModeNames())
+            QVERIFY2(text.contains(title), qPrintable(title + " not in:\n" + text));
 
     // The next protocol starts from the fields typed for this one.
     window::TProtocolFields shown;

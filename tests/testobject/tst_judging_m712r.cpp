@@ -17,6 +17,10 @@ private slots:
         data.SetEntry(4, 3, 0.7f);
         data.SetEntry(4, 4, std::numeric_limits<float>::quiet_NaN());
         data.SetEntry(10, 5, 2500.0f); // above the grid's ">2k" is still a value
+        // What a damaged or foreign file may hold is no value.
+        data.SetEntry(5, 5, -0.0005f);
+        data.SetEntry(6, 1, std::numeric_limits<float>::infinity());
+        data.SetEntry(7, 0, 0.0f);
         const auto grid = meter::ResistanceGrid(data.ResistanceTable);
         int present = 0;
         for (const auto& row : grid)

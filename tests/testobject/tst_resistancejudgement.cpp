@@ -2,9 +2,7 @@
 // its data file as the test set program reads it.
 #include "judgementfixture.h"
 
-#include <QtEndian>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -37,24 +35,6 @@ QList<QString> Failed(const TJudgementSheet& sheet)
             if (item.Verdict == TVerdict::Fail)
                 items << item.Item;
     return items;
-}
-
-QByteArray FileBytes(const std::array<float, ResistanceRows * ResistanceColumns>& values)
-{
-    QByteArray bytes("712r5");
-    for (float v : values) {
-        char le[4];
-        qToLittleEndian(std::bit_cast<std::uint32_t>(v), le);
-        bytes.append(le, 4);
-    }
-    return bytes;
-}
-
-std::array<float, ResistanceRows * ResistanceColumns> EmptyTable()
-{
-    std::array<float, ResistanceRows * ResistanceColumns> values;
-    values.fill(-1.0f);
-    return values;
 }
 
 } // namespace
@@ -186,52 +166,6 @@ private slots:
         sheet = JudgeResistances(Plate630(), {});
         QCOMPARE(sheet.size(), std::size_t(1));
         QCOMPARE(Overall(sheet), TVerdict::NotJudged);
-    }
-
-    void fileRefused_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("reason");
-        const QByteArray whole = FileBytes(EmptyTable());
-        QTest::newRow("empty") << QByteArray() << "пуст";
-        QTest::newRow("test set file") << QByteArray("712d5").append(QByteArray(968, '\0')) << "M712,";
-        QTest::newRow("foreign") << QByteArray("PK\x03\x04 some archive") << "нет подписи";
-        QTest::newRow("CSV export") << QByteArray("\xEF\xBB\xBF,AB,BC,CA,AN,BN,CN\r\n") << "нет подписи";
-        QTest::newRow("cut short") << whole.left(268) << "268 байт вместо 269";
-        QTest::newRow("one byte too many") << whole + '\0' << "270 байт";
-        QTest::newRow("signature only") << QByteArray("712r5") << "повреждён";
-        QTest::newRow("part of the signature") << QByteArray("712") << "повреждён";
-    }
-
-    void fileRefused()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, reason);
-        QString error;
-        QVERIFY(!ReadResistanceFile(bytes, error));
-        QVERIFY2(error.contains(reason), qPrintable(error));
-    }
-
-    void fileRead()
-    {
-        auto values = EmptyTable();
-        values[0] = 0.0016f;
-        values[3 * 6 + 4] = 0.5f;
-        values[2 * 6 + 2] = std::numeric_limits<float>::quiet_NaN();
-        values[5 * 6 + 5] = -0.0005f;
-        values[6 * 6 + 1] = std::numeric_limits<float>::infinity();
-        values[7 * 6 + 0] = 0.0f;
-        QString error = QStringLiteral("stale");
-        const auto grid = ReadResistanceFile(FileBytes(values), error);
-        QVERIFY(grid);
-        QVERIFY(error.isEmpty());
-        int present = 0;
-        for (const auto& row : *grid)
-            for (const auto& value : row)
-                present += value.has_value();
-        QCOMPARE(present, 2);
-        QCOMPARE(*(*grid)[0][0], double(0.0016f));
-        QCOMPARE(*(*grid)[3][4], 0.5);
     }
 };
 

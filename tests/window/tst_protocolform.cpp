@@ -61,47 +61,54 @@ private slots:
         QCOMPARE(window::RememberedProtocolFields(), fields);
     }
 
-    void resistanceFile_data()
+    // The other program's data file: taken, or refused with the reason while the form stays.
+    void otherFile_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("testSet");
+        QTest::addColumn<QByteArray>("bytes"); // null: no file
         QTest::addColumn<QString>("error");
-        QByteArray sound("712r5");
-        sound.append(QByteArray(264, '\0'));
-        QTest::newRow("sound") << sound << true << QString();
-        QTest::newRow("short") << sound.left(268) << false << "Файл сопротивлений повреждён: 268 байт вместо 269";
-        QTest::newRow("test set's") << QByteArray("712d5") + QByteArray(968, '\0') << false
-                                    << "Это файл данных испытаний M712";
+        const QByteArray r5 = QByteArray("712r5") + QByteArray(264, '\0');
+        const QByteArray d5 = QByteArray("712d5") + QByteArray(968, '\0');
+        QTest::newRow("meter's") << false << r5 << QString();
+        QTest::newRow("meter's, short") << false << r5.left(268) << "Файл повреждён: 268 байт вместо 269";
+        QTest::newRow("test set's for the meter's")
+            << false << d5 << "Это файл данных M712 (.d5), а не файл сопротивлений M712R (.r5)";
+        QTest::newRow("test set's") << true << d5 << QString();
+        QTest::newRow("meter's for the test set's")
+            << true << r5 << "Это файл сопротивлений M712R (.r5), а не файл данных M712 (.d5)";
+        QTest::newRow("test set's, missing") << true << QByteArray() << "Файл не найден";
     }
 
-    void resistanceFile()
+    void otherFile()
     {
+        QFETCH(bool, testSet);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, taken);
         QFETCH(QString, error);
         QTemporaryDir folder;
-        const QString path = folder.filePath("T.r5");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = folder.filePath(testSet ? "T.d5" : "T.r5");
+        if (!bytes.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
         window::TProtocolFormSetup setup;
-        setup.ResistanceField = true;
-        setup.ResistanceFile = path;
+        setup.OtherFile = testSet ? window::TDataFileKind::TestSet : window::TDataFileKind::Meter;
+        setup.OtherFileName = path;
         TProtocolForm form({}, QDateTime(QDate(2026, 12, 13), QTime(9, 30)), setup);
+        QCOMPARE(form.DataFileEdit->objectName(), testSet ? "TestSetFileEdit" : "ResistanceFileEdit");
         TDialogFake dialogs;
         QTest::mouseClick(form.OkButton, Qt::LeftButton);
+        const bool taken = error.isEmpty();
         QCOMPARE(form.result() == QDialog::Accepted, taken);
-        QCOMPARE(form.Resistances().has_value(), taken);
+        QCOMPARE(form.TestSetFromFile().has_value(), taken && testSet);
+        QCOMPARE(form.MeterFromFile().has_value(), taken && !testSet);
         if (!taken) {
-            QCOMPARE(dialogs.Shown.size(), 1);
-            QVERIFY2(dialogs.Shown[0].startsWith("error: Ошибка при чтении файла\n" + path + "\n" + error),
-                     qPrintable(dialogs.Shown[0]));
+            QCOMPARE(dialogs.Shown, QStringList{"error: Ошибка при чтении файла\n" + path + "\n" + error});
             // Without the file the form goes ahead.
-            form.ResistanceFileEdit->clear();
+            form.DataFileEdit->clear();
             QTest::mouseClick(form.OkButton, Qt::LeftButton);
             QCOMPARE(form.result(), int(QDialog::Accepted));
-            QVERIFY(!form.Resistances());
+            QVERIFY(!form.TestSetFromFile() && !form.MeterFromFile());
         }
         QCOMPARE(form.DateTime(), QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
     }

@@ -1,13 +1,13 @@
-#include "inputs.h"
+#include "datafiles.h"
 
-#include "testset/fileimage.h"
 #include "meter/fileimage.h"
+#include "testset/fileimage.h"
 #include "testobject/nameplatefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-namespace protocoltool {
+namespace instruments {
 
 namespace {
 
@@ -16,27 +16,27 @@ constexpr qint64 MaxInputSize = 1 << 20;
 
 const QString ReadError = QStringLiteral("Ошибка при чтении файла");
 
-TFailure Failure(TExit exit, const QString& fileName, const QString& reason)
+TFailure Failure(TFault fault, const QString& fileName, const QString& reason)
 {
-    return {exit, QStringLiteral("%1 «%2»: %3").arg(ReadError, fileName, reason)};
+    return {fault, QStringLiteral("%1 «%2»: %3").arg(ReadError, fileName, reason), reason};
 }
 
 std::optional<QByteArray> ReadBytes(const QString& fileName, TFailure& failure)
 {
     const QFileInfo info(fileName);
     if (!info.exists()) {
-        failure = Failure(TExit::Missing, fileName, QStringLiteral("файл не найден"));
+        failure = Failure(TFault::Missing, fileName, QStringLiteral("файл не найден"));
         return std::nullopt;
     }
     QFile file(fileName);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        failure = Failure(TExit::Missing, fileName,
+        failure = Failure(TFault::Missing, fileName,
                           info.isDir() ? QStringLiteral("это папка, а не файл") : file.errorString());
         return std::nullopt;
     }
     QByteArray bytes = file.read(MaxInputSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        failure = Failure(TExit::Missing, fileName, file.errorString());
+        failure = Failure(TFault::Missing, fileName, file.errorString());
         return std::nullopt;
     }
     return bytes;
@@ -58,14 +58,14 @@ struct TDataFileKind
 TFailure CheckDataFile(const QString& fileName, const QByteArray& bytes, const TDataFileKind& kind)
 {
     if (bytes.startsWith(kind.OtherSignature))
-        return Failure(TExit::WrongKind, fileName, kind.OtherKind);
+        return Failure(TFault::WrongKind, fileName, kind.OtherKind);
     if (!bytes.startsWith(kind.Signature))
-        return Failure(TExit::Damaged, fileName,
+        return Failure(TFault::Damaged, fileName,
                        QStringLiteral("нет подписи «%1» в начале файла").arg(QString::fromLatin1(kind.Signature)));
     if (std::size_t(bytes.size()) != kind.Size)
-        return Failure(TExit::Damaged, fileName,
+        return Failure(TFault::Damaged, fileName,
                        QStringLiteral("файл повреждён: %1 байт вместо %2").arg(bytes.size()).arg(kind.Size));
-    return {TExit::Done, {}};
+    return {};
 }
 
 std::span<const std::uint8_t> Span(const QByteArray& bytes)
@@ -82,10 +82,10 @@ TRead<T> ReadDataFile(const QString& fileName, const TDataFileKind& kind, T empt
     if (!bytes)
         return read;
     read.Failure = CheckDataFile(fileName, *bytes, kind);
-    if (read.Failure.Exit != TExit::Done)
+    if (read.Failure.Fault != TFault::None)
         return read;
     if (!take(empty, Span(*bytes)))
-        return {std::nullopt, Failure(TExit::Damaged, fileName, QStringLiteral("файл повреждён"))};
+        return {std::nullopt, Failure(TFault::Damaged, fileName, QStringLiteral("файл повреждён"))};
     read.Value = std::move(empty);
     return read;
 }
@@ -102,7 +102,7 @@ TRead<testobject::TNameplate> ReadNameplate(const QString& fileName)
     const bool json = bytes->trimmed().startsWith('{');
     read.Value = json ? testobject::LoadNameplate(*bytes, error) : testobject::ReadSimulatorNameplate(*bytes, error);
     if (!read.Value)
-        read.Failure = Failure(TExit::Damaged, fileName, error);
+        read.Failure = Failure(TFault::Damaged, fileName, error);
     return read;
 }
 
@@ -122,4 +122,4 @@ TRead<meter::TResistanceTable> ReadMeterFile(const QString& fileName)
         meter::TResistanceData::EmptyTable(), meter::TakeFileImage);
 }
 
-} // namespace protocoltool
+} // namespace instruments
