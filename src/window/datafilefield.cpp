@@ -1,8 +1,11 @@
 #include "datafilefield.h"
 
+#include "shell/folders.h"
+#include "shell/shellvalues.h"
 #include "widgets.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -29,6 +32,18 @@ TKindTexts KindTexts(TDataFileKind kind)
             QStringLiteral("r5"), QStringLiteral("Данные M712R (*.r5)")};
 }
 
+// Where the file is looked for first: beside the file already named, else where the other program
+// keeps its data files, else where this one does.
+QString StartFolder(const QString& named, TDataFileKind kind)
+{
+    const QFileInfo file(QDir::fromNativeSeparators(named.trimmed()));
+    if (!named.trimmed().isEmpty() && file.absoluteDir().exists())
+        return file.absolutePath();
+    const QString other =
+        shell::ProductFolders(kind == TDataFileKind::TestSet ? QStringLiteral("M712") : QStringLiteral("M712R")).Data;
+    return !other.isEmpty() && QDir(other).exists() ? other : shell::DataDir();
+}
+
 } // namespace
 
 TDataFileField NewDataFileField(QWidget* parent, TDataFileKind kind, const QString& placeholder,
@@ -46,8 +61,10 @@ TDataFileField NewDataFileField(QWidget* parent, TDataFileKind kind, const QStri
     line->addWidget(field.Edit, 1);
     line->addWidget(field.Browse);
     // The runner is the form's own member, so one set after the form was made still counts.
-    QObject::connect(field.Browse, &QToolButton::clicked, field.Edit, [edit = field.Edit, &runner, texts] {
+    QObject::connect(field.Browse, &QToolButton::clicked, field.Edit, [edit = field.Edit, &runner, texts, kind] {
         const std::unique_ptr<QFileDialog> dialog = files::NewFileDialog(QFileDialog::AcceptOpen);
+        if (const QString folder = StartFolder(edit->text(), kind); !folder.isEmpty())
+            dialog->setDirectory(folder);
         const auto fileName = files::ChooseFile(*dialog, edit->window(), runner, texts.DialogTitle, texts.Suffix,
                                                 texts.Filter);
         if (fileName)

@@ -7,9 +7,11 @@
 #include "window/protocolform.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +113,28 @@ private slots:
             QVERIFY(!form.TestSetFromFile() && !form.MeterFromFile());
         }
         QCOMPARE(form.DateTime(), QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+    }
+
+    // "..." looks beside the file already named, and what it picks (a name without its suffix
+    // gets it) goes into the box.
+    void browse()
+    {
+        QTemporaryDir folder;
+        window::TProtocolFormSetup setup;
+        setup.OtherFile = window::TDataFileKind::TestSet;
+        setup.OtherFileName = QDir::toNativeSeparators(folder.filePath("old.d5"));
+        TProtocolForm form({}, QDateTime::currentDateTime(), setup);
+        QString lookedIn;
+        QString seen;
+        form.SetFileDialogRunner([&](QFileDialog& dialog) -> std::optional<QString> {
+            lookedIn = dialog.directory().absolutePath();
+            seen = dialog.windowTitle() + " " + dialog.nameFilters().join(';');
+            return folder.filePath("T 4711");
+        });
+        QTest::mouseClick(form.DataBrowseButton, Qt::LeftButton);
+        QCOMPARE(lookedIn, QDir(folder.path()).absolutePath());
+        QCOMPARE(seen, "Файл данных M712 Данные M712 (*.d5)");
+        QCOMPARE(form.DataFileEdit->text(), QDir::toNativeSeparators(folder.filePath("T 4711.d5")));
     }
 };
 
