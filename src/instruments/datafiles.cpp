@@ -1,8 +1,9 @@
 #include "datafiles.h"
 
 #include "meter/fileimage.h"
-#include "testset/fileimage.h"
+#include "shell/regularfile.h"
 #include "testobject/nameplatefile.h"
+#include "testset/fileimage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@ TFailure Failure(TFault fault, const QString& fileName, const QString& reason)
     return {fault, QStringLiteral("%1 «%2»: %3").arg(ReadError, fileName, reason), reason};
 }
 
+// Only a regular file is read: a FIFO named by mistake would block the window.
 std::optional<QByteArray> ReadBytes(const QString& fileName, TFailure& failure)
 {
     const QFileInfo info(fileName);
@@ -28,10 +30,12 @@ std::optional<QByteArray> ReadBytes(const QString& fileName, TFailure& failure)
         failure = Failure(TFault::Missing, fileName, QStringLiteral("файл не найден"));
         return std::nullopt;
     }
-    QFile file(fileName);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!shell::OpenRegularFile(file, fileName)) {
         failure = Failure(TFault::Missing, fileName,
-                          info.isDir() ? QStringLiteral("это папка, а не файл") : file.errorString());
+                          info.isDir()    ? QStringLiteral("это папка, а не файл")
+                          : info.isFile() ? QStringLiteral("файл не читается")
+                                          : QStringLiteral("это не обычный файл"));
         return std::nullopt;
     }
     QByteArray bytes = file.read(MaxInputSize + 1);

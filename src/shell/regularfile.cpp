@@ -17,34 +17,6 @@ namespace shell {
 
 namespace {
 
-#ifdef Q_OS_UNIX
-// Opened without blocking and checked on the open handle: a FIFO would wait for a writer, and a
-// check by name before opening could be raced.
-bool OpenRegular(QFile& file, const QString& fileName)
-{
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-#else
-bool OpenRegular(QFile& file, const QString& fileName)
-{
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    file.setFileName(fileName);
-    return file.open(QIODevice::ReadOnly);
-}
-#endif
-
 // QSaveFile words a refused existing file in its own way; the system's reason says why.
 QString CreateFailure(const QString& fileName, const QString& saveFileReason)
 {
@@ -78,10 +50,38 @@ TWriteResult Abandon(QSaveFile& file)
 
 } // namespace
 
+#ifdef Q_OS_UNIX
+// Opened without blocking and checked on the open handle: a FIFO would wait for a writer, and a
+// check by name before opening could be raced.
+bool OpenRegularFile(QFile& file, const QString& fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+#else
+bool OpenRegularFile(QFile& file, const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    file.setFileName(fileName);
+    return file.open(QIODevice::ReadOnly);
+}
+#endif
+
 std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize)
 {
     QFile file;
-    if (fileName.isEmpty() || !OpenRegular(file, fileName) || file.size() > maxSize)
+    if (fileName.isEmpty() || !OpenRegularFile(file, fileName) || file.size() > maxSize)
         return {};
     // One byte more than allowed tells a file that grew since its size was taken.
     QByteArray content = file.read(maxSize + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -12,6 +13,10 @@
 // regular files are read or replaced: a FIFO would block the window, and a device, a folder or
 // a link to one of them must never be overwritten.
 namespace shell {
+
+// Opens a regular file, or a link to one, for reading; false for a missing or unreadable file, a
+// folder, a device or a FIFO, without waiting on it.
+bool OpenRegularFile(QFile& file, const QString& fileName);
 
 // The whole content of a regular file of at most `maxSize` bytes; nothing when the file is
 // missing, unreadable, not a regular file or larger. Never waits on a FIFO.

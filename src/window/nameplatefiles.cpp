@@ -8,7 +8,6 @@
 #include "testobject/nameplatefile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstdint>
 
@@ -16,7 +15,6 @@ namespace window {
 
 namespace {
 
-constexpr qint64 MaxNameplateSize = 1 << 20;
 // A path, even a long one on Windows, is well below this.
 constexpr qint64 MaxNoteSize = 1 << 16;
 
@@ -37,19 +35,16 @@ bool WriteBytes(const QString& fileName, const QByteArray& bytes)
 
 std::optional<testobject::TNameplate> ReadNameplateFile(const QString& fileName, QString& error)
 {
-    const std::optional<QByteArray> bytes = shell::ReadRegularFile(fileName, MaxNameplateSize);
-    QString why;
-    std::optional<testobject::TNameplate> nameplate;
-    if (!bytes)
-        why = QStringLiteral("Файл не найден, не читается или слишком велик");
-    else if (QFileInfo(fileName).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
-        nameplate = testobject::ReadSimulatorNameplate(*bytes, why);
-    else
-        nameplate = testobject::LoadNameplate(*bytes, why);
-    if (!nameplate)
-        error = QStringLiteral("%1\n%2\n%3")
-                    .arg(files::FileText::ReadError, QDir::toNativeSeparators(fileName), why);
-    return nameplate;
+    auto read = instruments::ReadNameplate(fileName);
+    if (!read.Value)
+        error = ReadErrorText(fileName, read.Failure.Reason);
+    return std::move(read.Value);
+}
+
+QString ReadErrorText(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("%1\n%2\n%3").arg(files::FileText::ReadError, QDir::toNativeSeparators(fileName),
+                                            reason.left(1).toUpper() + reason.mid(1));
 }
 
 std::optional<testobject::TResistanceGrid> ReadResistanceGrid(const QString& fileName, QString& error)

@@ -1,7 +1,7 @@
 #include "protocolform.h"
 
-#include "files/filetexts.h"
 #include "instruments/datafiles.h"
+#include "nameplatefiles.h"
 #include "shell/dialogs.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
@@ -182,9 +182,7 @@ bool TProtocolForm::ReadOtherFile(const QString& fileName)
     }
     if (failure.Fault == instruments::TFault::None)
         return true;
-    shell::ShowError(QStringLiteral("%1\n%2\n%3").arg(files::FileText::ReadError, QDir::toNativeSeparators(fileName),
-                                                       failure.Reason.left(1).toUpper() + failure.Reason.mid(1)),
-                     this);
+    shell::ShowError(ReadErrorText(fileName, failure.Reason), this);
     return false;
 }
 

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using instruments::TFault;
 
 namespace {
@@ -86,6 +90,22 @@ private slots:
         QVERIFY(!read.Value);
         QCOMPARE(read.Failure.Fault, TFault::Missing);
         QCOMPARE(read.Failure.Reason, "это папка, а не файл");
+    }
+
+    // A FIFO named by mistake is refused at once: waiting for a writer would freeze the window.
+    void fifoRefused()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir folder;
+        const QString path = folder.filePath("T.r5");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        const auto read = instruments::ReadMeterFile(path);
+        QVERIFY(!read.Value);
+        QCOMPARE(read.Failure.Fault, TFault::Missing);
+        QCOMPARE(read.Failure.Reason, "это не обычный файл");
+#else
+        QSKIP("no FIFOs here");
+#endif
     }
 
     // Taken as the programs load them: the same bytes back.
