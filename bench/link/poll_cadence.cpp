@@ -39,7 +39,7 @@ public:
         }
         return FInner->Send(data, host, port);
     }
-    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, QString& sender) override
+    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, iolink::TSender& sender) override
     {
         return FInner->Receive(buffer, timeoutMs, sender);
     }

@@ -37,7 +37,7 @@ public:
             FStopSent = Clock::now().time_since_epoch().count();
         return ok;
     }
-    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, QString& sender) override
+    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, iolink::TSender& sender) override
     {
         return FInner->Receive(buffer, timeoutMs, sender);
     }

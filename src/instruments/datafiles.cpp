@@ -103,8 +103,9 @@ TRead<testobject::TNameplate> ReadNameplate(const QString& fileName)
     if (!bytes)
         return read;
     QString error;
-    const bool json = bytes->trimmed().startsWith('{');
-    read.Value = json ? testobject::LoadNameplate(*bytes, error) : testobject::ReadSimulatorNameplate(*bytes, error);
+    const QByteArray text = shell::WithoutUtf8Bom(*bytes);
+    const bool json = text.trimmed().startsWith('{');
+    read.Value = json ? testobject::LoadNameplate(text, error) : testobject::ReadSimulatorNameplate(text, error);
     if (!read.Value)
         read.Failure = Failure(TFault::Damaged, fileName, error);
     return read;

@@ -11,7 +11,7 @@ void TDatagramLink::Open() { FBound = FSocket && FSocket->Bind(FEndpoint.LocalPo
 
 void TDatagramLink::DrainInput()
 {
-    QString sender;
+    TSender sender;
     while (FSocket->Receive(InBuf, 0, sender) > 0) {
     }
 }
@@ -36,14 +36,16 @@ bool TDatagramLink::Exchange()
             return Fail(true);
         const auto sent = FClock.Tick();
         do {
-            QString sender;
+            TSender sender;
             InSize = FSocket->Receive(InBuf, ReceiveTimeoutMs, sender);
             if (InSize < 0) {
                 InSize = 0;
                 return Fail(true);
             }
             // Late replies to earlier attempts, strangers and empty datagrams do not end the wait.
-            if (InSize > 0 && InBuf[0] == PacketID && sender == FEndpoint.InstrumentAddress)
+            // The instrument answers from its own port only: another port of its address is a stranger.
+            if (InSize > 0 && InBuf[0] == PacketID && sender.Address == FEndpoint.InstrumentAddress &&
+                sender.Port == FEndpoint.InstrumentPort)
                 return true;
         } while (Elapsed(sent, FClock.Tick()) < ReplyWindowMs);
     }

@@ -42,16 +42,11 @@ bool TIOThread::WaitPollPeriod()
     }
 }
 
-void TIOThread::FailByReply(const QString& error)
-{
-    Values().ErrorText = error;
-    FStopAfterError = !Link().IOError;
-}
-
 void TIOThread::StopFailed()
 {
     if (Values().ErrorText.isEmpty())
         Values().ErrorText = ConnectionLost();
+    Values().StopUnconfirmed = FMayRun;
 }
 
 bool TIOThread::Call(void (IRunObserver::*method)())
@@ -94,6 +89,7 @@ bool TIOThread::Identify()
 void TIOThread::Execute()
 {
     Values().ErrorText.clear();
+    Values().StopUnconfirmed = false;
     FLink = std::make_unique<TDatagramLink>(FSetup.Endpoint, FSetup.SocketFactory(), Clock());
     FLink->Open();
     try {
@@ -104,7 +100,7 @@ void TIOThread::Execute()
     } catch (...) {
     }
     try {
-        if (Values().ErrorText.isEmpty() || FStopAfterError)
+        if (Values().ErrorText.isEmpty() || FMayRun)
             StopProcedure();
     } catch (...) {
     }

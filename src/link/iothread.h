@@ -33,9 +33,9 @@ struct TRunSetup
 };
 
 // One test run: open the endpoint, identify, hand over to the instrument's own steps, and always
-// finish by stopping the instrument (unless an error ended the run, other than a wrong answer to the
-// start or a poll), releasing the endpoint, telling the window and lowering ThreadCount. Frees
-// itself when done.
+// finish by stopping the instrument (when the run ended on request or by closing, and whenever the
+// start went out and the instrument has not said it stopped), releasing the endpoint, telling the
+// window and lowering ThreadCount. Frees itself when done.
 class TIOThread : public QThread
 {
     Q_OBJECT
@@ -64,10 +64,13 @@ protected:
     bool StopRequested() const;
     // Waits out the poll period (250 ms); false, at once, when asked to stop meanwhile.
     bool WaitPollPeriod();
-    // The instrument answered the start or a poll, but not as it should: the run ends with `error`,
-    // and an instrument that answers is stopped all the same; a silent one is sent nothing more.
-    void FailByReply(const QString& error);
-    // The stop procedure gave up; the first error of the run is the one the window shows.
+    // Called just before the start command goes out: from then on the instrument may be running,
+    // whether or not its acknowledgement arrives, so every end of the run stops it.
+    void StartSent() { FMayRun = true; }
+    // The instrument itself reported that it stopped: there is nothing left to stop.
+    void ConfirmedStopped() { FMayRun = false; }
+    // The stop procedure gave up; the first error of the run is the one the window shows, and
+    // StopUnconfirmed tells it that the instrument may still be on.
     void StopFailed();
     void CallOnDataStart();
     void CallOnData(bool evenWhileClosing = false);
@@ -86,7 +89,7 @@ private:
     TRunSetup FSetup;
     std::unique_ptr<TDatagramLink> FLink;
     TWakeEvent FWake;
-    bool FStopAfterError = false;
+    bool FMayRun = false;
 };
 
 // Thrown inside a run when a window callback failed, so the run's end steps take over.

@@ -12,6 +12,8 @@ constexpr std::size_t SetupReplySize = 14;
 constexpr std::size_t StartReplySize = 2;
 constexpr std::size_t StatusReplySize = 15;
 constexpr std::uint32_t StopRetryMs = 200;
+// How long the stop procedure keeps asking a meter that no longer answers.
+constexpr std::uint32_t StopSilenceMs = 10000;
 } // namespace
 
 QString MeterStopReason(std::uint8_t flags)
@@ -95,11 +97,12 @@ void TMeterThread::RunDevice()
         error = SettingsError();
     else if (StopRequested())
         return;
-    else if (!StartDevice())
-        FailByReply(ConnectionLost());
-    else if (FValues.MeterState == MeterStopped)
+    else if (StartSent(); !StartDevice())
+        error = ConnectionLost();
+    else if (FValues.MeterState == MeterStopped) {
         error = ConnectionLost(); // the meter refused to start: there is nothing to stop
-    else
+        ConfirmedStopped();
+    } else
         Measure();
 }
 
@@ -108,9 +111,11 @@ void TMeterThread::Measure()
     CallOnDataStart();
     while (WaitPollPeriod()) {
         if (!Status('D')) {
-            FailByReply(ConnectionLost());
+            Values().ErrorText = ConnectionLost();
             return;
         }
+        if (FValues.MeterState == MeterStopped)
+            ConfirmedStopped();
         CallOnData();
         if (FValues.MeterState == MeterStopped) {
             Values().ErrorText = MeterStopReason(FValues.MeterFlags);
@@ -121,18 +126,22 @@ void TMeterThread::Measure()
 
 void TMeterThread::StopProcedure()
 {
-    // The meter may still drive its test current into the winding: stop it however long it takes.
+    // The meter may still drive its test current into the winding: stop it however long it takes
+    // while it answers, and keep asking a silent one for a while, since the link may come back.
+    auto heard = Clock().Tick();
     for (;;) {
-        if (!Status('Q')) {
+        if (Status('Q')) {
+            if (FValues.MeterState == MeterStopped)
+                return;
+            heard = Clock().Tick();
+            try {
+                CallOnData(true);
+            } catch (const TCallbackFailed&) {
+                // A window that failed to show one reply must not keep the meter running.
+            }
+        } else if (Elapsed(heard, Clock().Tick()) >= StopSilenceMs) {
             StopFailed();
             return;
-        }
-        if (FValues.MeterState == MeterStopped)
-            return;
-        try {
-            CallOnData(true);
-        } catch (const TCallbackFailed&) {
-            // A window that failed to show one reply must not keep the meter running.
         }
         Clock().Sleep(StopRetryMs);
     }

@@ -21,6 +21,8 @@ struct TRunValues
     std::atomic<bool> AppClosing{false};
     // Written by the thread, read by the window inside the synchronised calls only.
     QString ErrorText;
+    // The run's stop procedure gave up after the start had gone out: the instrument may still be on.
+    bool StopUnconfirmed = false;
     TDeviceIdentity Device;
     // The window's handle of the running thread, for the terminate request.
     QPointer<TIOThread> IOThread;

@@ -9,6 +9,13 @@
 
 namespace iolink {
 
+// Who sent a datagram: dotted IPv4 address and port.
+struct TSender
+{
+    QString Address;
+    quint16 Port = 0;
+};
+
 // The narrow datagram interface the exchange needs. Used from one thread only, without an event loop.
 class IDatagramSocket
 {
@@ -18,9 +25,9 @@ public:
     // Binds the local port on every IPv4 interface.
     virtual bool Bind(quint16 localPort) = 0;
     virtual bool Send(std::span<const std::uint8_t> data, const QString& host, quint16 port) = 0;
-    // Waits up to timeoutMs for one datagram. Returns its size (0 when nothing arrived) and the
-    // sender as dotted text, or -1 when the socket layer failed.
-    virtual int Receive(std::span<std::uint8_t> buffer, int timeoutMs, QString& sender) = 0;
+    // Waits up to timeoutMs for one datagram. Returns its size (0 when nothing arrived) and its
+    // sender, or -1 when the socket layer failed.
+    virtual int Receive(std::span<std::uint8_t> buffer, int timeoutMs, TSender& sender) = 0;
 };
 
 using TSocketFactory = std::function<std::unique_ptr<IDatagramSocket>()>;

@@ -103,8 +103,9 @@ void TTestSetThread::RunDevice()
     }
     if (StopRequested())
         return;
+    StartSent();
     if (!StartDevice()) {
-        FailByReply(CommandError());
+        Values().ErrorText = CommandError();
         return;
     }
     if (StopRequested())
@@ -112,7 +113,7 @@ void TTestSetThread::RunDevice()
     CallOnDataStart();
     while (WaitPollPeriod()) {
         if (!Poll()) {
-            FailByReply(ConnectionLost());
+            Values().ErrorText = ConnectionLost();
             return;
         }
         CallOnData();
@@ -123,8 +124,9 @@ void TTestSetThread::StopProcedure()
 {
     const auto start = Clock().Tick();
     while (!StopDevice()) {
-        // A silent instrument gives up at once; one that answers wrongly gets 10 s to comply.
-        if (Link().IOError || Elapsed(start, Clock().Tick()) >= StopGiveUpMs) {
+        // Refused or unanswered alike: a silent link says nothing of whether the source is off, and
+        // a link that comes back within the 10 s still gets the stop.
+        if (Elapsed(start, Clock().Tick()) >= StopGiveUpMs) {
             StopFailed();
             return;
         }

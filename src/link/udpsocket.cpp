@@ -22,7 +22,7 @@ public:
         return written == static_cast<qint64>(data.size());
     }
 
-    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, QString& sender) override
+    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, TSender& sender) override
     {
         if (FSocket.state() != QAbstractSocket::BoundState)
             return -1;
@@ -33,11 +33,12 @@ public:
                 return 0;
         }
         QHostAddress from;
+        quint16 port = 0;
         const auto size = FSocket.readDatagram(reinterpret_cast<char*>(buffer.data()),
-                                               static_cast<qint64>(buffer.size()), &from);
+                                               static_cast<qint64>(buffer.size()), &from, &port);
         if (size < 0)
             return FSocket.state() == QAbstractSocket::BoundState ? 0 : -1;
-        sender = from.toString();
+        sender = {from.toString(), port};
         return static_cast<int>(size);
     }
 

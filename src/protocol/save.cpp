@@ -2,6 +2,8 @@
 
 #include "shell/regularfile.h"
 
+#include <QFileInfo>
+
 namespace protocol {
 
 TSaveResult SaveProtocol(const QString& fileName, const TProtocol& protocol)
@@ -14,6 +16,10 @@ TSaveResult SaveProtocol(const QString& fileName, const TProtocol& protocol)
         fileName, {reinterpret_cast<const std::uint8_t*>(pdf.constData()), std::size_t(pdf.size())});
     if (result.Outcome == shell::TWriteOutcome::Written)
         return {};
+    // Refused before the system was asked, so there is no system's text to pass on.
+    if (result.Outcome == shell::TWriteOutcome::NotRegular && result.Reason.isEmpty())
+        return {failed, QFileInfo(fileName).isDir() ? QStringLiteral("это папка, а не файл")
+                                                    : QStringLiteral("это не обычный файл")};
     return {failed, result.Reason};
 }
 

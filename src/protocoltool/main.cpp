@@ -90,6 +90,13 @@ struct TOptions
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
 };
 
+// The option as the user typed it: "--d5", "-o".
+QString Dashed(const QCommandLineOption& option)
+{
+    const QString name = option.names().constLast();
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     const QFileInfo first(a);
@@ -108,6 +115,11 @@ QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o)
     }
     if (parser.isSet(o.Help) || parser.isSet(o.Version))
         return {};
+    // A second value would silently win over the first: the user meant one of them.
+    for (const QCommandLineOption* option : {&o.Nameplate, &o.TestSet, &o.Meter, &o.Output, &o.Number, &o.Place,
+                                             &o.Operator})
+        if (parser.values(*option).size() > 1)
+            return QStringLiteral("параметр «%1» указан дважды").arg(Dashed(*option));
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().first());
     if (!parser.isSet(o.Nameplate))

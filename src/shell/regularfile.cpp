@@ -78,6 +78,13 @@ bool OpenRegularFile(QFile& file, const QString& fileName)
 }
 #endif
 
+QByteArray WithoutUtf8Bom(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return bytes;
+}
+
 std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize)
 {
     QFile file;

@@ -22,6 +22,9 @@ bool OpenRegularFile(QFile& file, const QString& fileName);
 // missing, unreadable, not a regular file or larger. Never waits on a FIFO.
 std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize);
 
+// A text file's bytes without the UTF-8 byte-order mark that Windows editors (Notepad) put first.
+QByteArray WithoutUtf8Bom(QByteArray bytes);
+
 enum class TWriteOutcome {
     Written,
     CannotCreate, // the new file could not be created; Reason says why

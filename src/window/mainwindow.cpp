@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "link/devicetitle.h"
+#include "link/errortexts.h"
 #include "look.h"
 #include "menuentry.h"
 #include "pixelspans.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace window {
 
@@ -309,6 +311,7 @@ void TMainWindow::OnThreadExit()
         return;
     if (!KeepRunResults(FRun.ErrorText, FKeepResults, this))
         RestoreResults();
+    WarnIfStopUnconfirmed();
     SetUIState(TUIState::Idle);
     AfterRun();
 }
@@ -375,7 +378,15 @@ void TMainWindow::FormClose()
     FNameplateKeeper.HideJudgement();
     SetUIState(TUIState::Closing);
     WaitForThreads();
+    WarnIfStopUnconfirmed();
     shell::SaveFormPlacement(*this);
+}
+
+// The engineer must hear of an instrument that may still be on, even from a closing window.
+void TMainWindow::WarnIfStopUnconfirmed()
+{
+    if (std::exchange(FRun.StopUnconfirmed, false))
+        shell::ShowError(iolink::StopUnconfirmedWarning(), this);
 }
 
 void TMainWindow::WaitForThreads()

@@ -180,6 +180,7 @@ private:
     void ExportExecute();
     void FormKeyUp(QKeyEvent* event);
     void FormClose();
+    void WarnIfStopUnconfirmed();
     void FormResize();
 
     TFrameTexts FTexts;

@@ -69,7 +69,7 @@ QString RememberedNameplateFile()
     const std::optional<QByteArray> bytes = shell::ReadRegularFile(note, MaxNoteSize);
     if (!bytes)
         return {};
-    QString fileName = QString::fromUtf8(*bytes);
+    QString fileName = QString::fromUtf8(shell::WithoutUtf8Bom(*bytes));
     while (fileName.endsWith(QLatin1Char('\n')) || fileName.endsWith(QLatin1Char('\r')))
         fileName.chop(1);
     return fileName;

@@ -56,7 +56,7 @@ TProtocolFields RememberedProtocolFields()
         fileName.isEmpty() ? std::nullopt : shell::ReadRegularFile(fileName, MaxFieldsSize);
     if (!bytes)
         return {};
-    const QJsonObject kept = QJsonDocument::fromJson(*bytes).object();
+    const QJsonObject kept = QJsonDocument::fromJson(shell::WithoutUtf8Bom(*bytes)).object();
     return {kept.value(QLatin1String("number")).toString(), kept.value(QLatin1String("place")).toString(),
             kept.value(QLatin1String("operator")).toString()};
 }
@@ -81,6 +81,14 @@ QString DefaultProtocolName(const QString& serialNumber, const QDate& date)
     QString serial;
     for (const QChar c : serialNumber.simplified())
         serial += c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ? QLatin1Char('-') : c;
+    // A file name has at most 255 bytes (ext4) or characters (NTFS); 64 characters keep any real
+    // serial number whole and the name well inside both, even in Cyrillic.
+    constexpr qsizetype MaxSerialInName = 64;
+    if (serial.size() > MaxSerialInName) {
+        serial.truncate(MaxSerialInName);
+        if (serial.back().isHighSurrogate())
+            serial.chop(1);
+    }
     while (serial.endsWith(QLatin1Char('.')) || serial.endsWith(QLatin1Char(' ')))
         serial.chop(1);
     QString name = QStringLiteral("Протокол ");

@@ -3,6 +3,8 @@
 #include "instruments/datafiles.h"
 #include "meter/fileimage.h"
 #include "protocoltests/recordsfixture.h"
+#include "support/nameplates.h"
+#include "testobject/nameplatefile.h"
 #include "testset/fileimage.h"
 
 #include <QDir>
@@ -106,6 +108,32 @@ private slots:
 #else
         QSKIP("no FIFOs here");
 #endif
+    }
+
+    // Windows Notepad puts a byte-order mark before what it saves; a plate edited there still reads.
+    void nameplateWithByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("powerKva");
+        QTest::newRow("plate's own format") << testobject::SaveNameplate(testing::FullPlate()) << 630.0;
+        QTest::newRow("simulator's format")
+            << QByteArray("name = 1600-dyn11\npower_kva = 1600\nhigh_kv = 10\nlow_kv = 0,4\ngroup = Dyn11\n"
+                          "no_load_loss_kw = 2.1\nno_load_current_percent = 0.5\nimpedance_percent = 6\n"
+                          "load_loss_kw = 16.5\n")
+            << 1600.0;
+    }
+
+    void nameplateWithByteOrderMark()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir folder;
+        QFile file(folder.filePath("T.tpj"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("\xEF\xBB\xBF" + text) > 0);
+        file.close();
+        const auto read = instruments::ReadNameplate(file.fileName());
+        QVERIFY2(read.Value, qPrintable(read.Failure.Reason));
+        QFETCH(double, powerKva);
+        QCOMPARE(read.Value->RatedPowerKva.value_or(0), powerKva);
     }
 
     // Taken as the programs load them: the same bytes back.

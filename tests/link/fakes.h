@@ -30,7 +30,7 @@ public:
     {
         std::uint32_t At;
         QByteArray Bytes;
-        QString Sender;
+        iolink::TSender Sender;
     };
     struct TSent
     {
@@ -42,9 +42,10 @@ public:
 
     explicit TFakeSocket(TVirtualClock& clock) : FClock(clock) {}
 
-    void Queue(QByteArray bytes, std::uint32_t delayMs = 0, QString sender = QStringLiteral("192.168.11.1"))
+    void Queue(QByteArray bytes, std::uint32_t delayMs = 0, QString sender = QStringLiteral("192.168.11.1"),
+               quint16 port = 9700)
     {
-        FIncoming.push_back({FClock.Now + delayMs, std::move(bytes), std::move(sender)});
+        FIncoming.push_back({FClock.Now + delayMs, std::move(bytes), {std::move(sender), port}});
     }
 
     bool Bind(quint16) override { return BindOk; }
@@ -59,7 +60,7 @@ public:
         return true;
     }
 
-    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, QString& sender) override
+    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, iolink::TSender& sender) override
     {
         if (ReceiveFails)
             return -1;

@@ -28,7 +28,7 @@ public:
             ++FSent;
         return ok;
     }
-    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, QString& sender) override
+    int Receive(std::span<std::uint8_t> buffer, int timeoutMs, iolink::TSender& sender) override
     {
         return FInner->Receive(buffer, timeoutMs, sender);
     }

@@ -97,6 +97,7 @@ private slots:
         TLinkFixture f;
         f.Socket->Responder = [&f](const QByteArray& request) {
             f.Socket->Queue(Bytes({request[0], 'A'}), 10, QStringLiteral("192.168.11.2"));
+            f.Socket->Queue(Bytes({request[0], 'P'}), 15, QStringLiteral("192.168.11.1"), 9800);
             f.Socket->Queue(Bytes({request[0] + 1, 'B'}), 20);
             f.Socket->Queue(QByteArray(), 30);
             f.Socket->Queue(Bytes({request[0], 'C'}), 370);

@@ -248,9 +248,9 @@ private slots:
         QCOMPARE(f.Run.Device.DeviceNumber, QStringLiteral("12345678"));
     }
 
-    // Runs that end by themselves. "commands" is what the meter received, one letter each: a meter
-    // that answered the start or a poll wrongly may be driving its current and is stopped; one that
-    // refused to start, fell silent or stopped itself is sent nothing more.
+    // Runs that end by themselves. "commands" is what the meter received, one letter each: once the
+    // start went out the meter may be driving its current and is stopped, unless it refused to
+    // start or stopped itself.
     void runEnds_data()
     {
         QTest::addColumn<char>("command"); // whose reply is replaced; 'D' replaces the polls
@@ -333,17 +333,18 @@ private slots:
         QCOMPARE(meter.SendTimes('D').size(), std::size_t(1));
     }
 
-    void failedStopEndsAtOnce_data()
+    // A stop the meter does not answer, or answers with too short a reply, is asked again for 10 s
+    // after its last whole answer: the link may come back. Then the window hears that the link is
+    // lost and that the meter may still be on.
+    void failedStopIsRetriedForTenSeconds_data()
     {
         QTest::addColumn<QByteArray>("stopReply");
-        QTest::addColumn<int>("stops");
-        QTest::addColumn<std::uint32_t>("after"); // ms from the first stop to the end
-        QTest::newRow("silent") << QByteArray() << 8 << 8u * 400u;
-        QTest::newRow("short reply") << Status(MeterStopping).left(14) << 1 << 1u;
-        QTest::newRow("state only") << Bytes({0, MeterStopped}) << 1 << 1u;
+        QTest::newRow("silent") << QByteArray();
+        QTest::newRow("short reply") << Status(MeterStopping).left(14);
+        QTest::newRow("state only") << Bytes({0, MeterStopped});
     }
 
-    void failedStopEndsAtOnce()
+    void failedStopIsRetriedForTenSeconds()
     {
         QFETCH(QByteArray, stopReply);
         TFakeMeter meter;
@@ -353,9 +354,13 @@ private slots:
         f.StartMeter(TEndpoint::Instrument(), meter.Factory(), &meter.Clock);
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + ConnectionLost());
+        QVERIFY(f.Run.StopUnconfirmed);
         const auto stops = meter.SendTimes('Q');
-        QTEST(int(stops.size()) - 1, "stops"); // after the first, answered with state 4
-        QTEST(meter.Clock.Now - stops[1], "after");
+        const std::uint32_t heard = stops.front() + 1; // the first stop was answered with state 4 at once
+        QVERIFY(stops.size() > 3);
+        QVERIFY(stops[stops.size() - 2] - heard < 10000); // tried again until the 10 s were over
+        QVERIFY(meter.Clock.Now - heard < 10000 + 3400);
+        QVERIFY(meter.Clock.Now - heard >= 10000);
         QCOMPARE(f.States, (QList<int>{MeterPreparing, MeterStopping}));
     }
 

@@ -53,34 +53,41 @@ private slots:
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QByteArray>("commands"); // what the meter received before any stop, one letter each
-        QTest::addColumn<bool>("stopped");        // stop commands follow until the meter reports state 5
+        QTest::addColumn<bool>("stopped");        // stop commands follow
+        QTest::addColumn<bool>("unconfirmed");    // without the meter ever reporting state 5
         const QString lost = ConnectionLost();
         QTest::newRow("silent") << QStringList{"--silent"} << ConnectError() << QByteArray("IIIIIIII")
-                                << false;
+                                << false << false;
         QTest::newRow("a test set answers")
-            << QStringList{"--name", "M712"} << ConnectError() << QByteArray("I") << false;
+            << QStringList{"--name", "M712"} << ConnectError() << QByteArray("I") << false << false;
         QTest::newRow("setup reply 13 bytes")
-            << QStringList{"--bad-length", "L"} << lost << QByteArray("IL") << false;
+            << QStringList{"--bad-length", "L"} << lost << QByteArray("IL") << false << false;
         QTest::newRow("setup error") << QStringList{"--setup-error"} << SettingsError() << QByteArray("IL")
-                                     << false;
+                                     << false << false;
         QTest::newRow("start reply 3 bytes")
-            << QStringList{"--bad-length", "R"} << lost << QByteArray("ILR") << true;
+            << QStringList{"--bad-length", "R"} << lost << QByteArray("ILR") << true << false;
         QTest::newRow("start refused")
-            << QStringList{"--bad-content", "R"} << lost << QByteArray("ILR") << false;
+            << QStringList{"--bad-content", "R"} << lost << QByteArray("ILR") << false << false;
         QTest::newRow("status 7 bytes")
-            << QStringList{"--bad-content", "D"} << lost << QByteArray("ILRD") << true;
+            << QStringList{"--bad-content", "D"} << lost << QByteArray("ILRD") << true << false;
         QTest::newRow("status 14 bytes")
-            << QStringList{"--bad-length", "D"} << lost << QByteArray("ILRD") << true;
+            << QStringList{"--bad-length", "D"} << lost << QByteArray("ILRD") << true << false;
         QTest::newRow("overload") << QStringList{"--overload"} << OverloadError() << QByteArray("ILRDDDDD")
-                                  << false;
+                                  << false << false;
         QTest::newRow("overload and voltage input") << QStringList{"--overload", "--voltage-fault"}
-                                                    << OverloadError() << QByteArray("ILRDDDDD") << false;
+                                                    << OverloadError() << QByteArray("ILRDDDDD") << false << false;
         QTest::newRow("voltage input")
-            << QStringList{"--voltage-fault"} << VoltageInputError() << QByteArray("ILRDDDDD") << false;
+            << QStringList{"--voltage-fault"} << VoltageInputError() << QByteArray("ILRDDDDD") << false << false;
         QTest::newRow("no reason") << QStringList{"--self-stop"} << MeterInterrupted()
-                                   << QByteArray("ILRDDDDD") << false;
+                                   << QByteArray("ILRDDDDD") << false << false;
+        QTest::newRow("start carried out, its acknowledgements lost")
+            << QStringList{"--drop-start-acks"} << lost << QByteArray("ILRRRRRRRR") << true << false;
+        // The link is down for 3.5 s: the poll gives up after 3 s, the stop gets through once it is back.
+        QTest::newRow("link down for a while")
+            << QStringList{"--blackout", "2:3500"} << lost << QByteArray("ILRDD") << true << false;
+        // The meter hears but never answers again: asked to stop for 10 s, then given up.
         QTest::newRow("lost mid-run")
-            << QStringList{"--lose-after-polls", "2"} << lost << QByteArray("ILRDDDDDDDDDD") << false;
+            << QStringList{"--lose-after-polls", "2"} << lost << QByteArray("ILRDDDDDDDDDD") << true << true;
     }
 
     void runEnds()
@@ -93,15 +100,16 @@ private slots:
         f.StartMeter(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + error);
-        // A meter that answered the start or a poll wrongly may be driving its current: it is stopped.
-        // One that fell silent, refused to start or stopped itself is sent nothing more.
+        // Once the start went out the meter may be driving its current: it is stopped, unless it
+        // refused to start or stopped itself.
         const QByteArray seen = sim.CommandsOnceSeen(f.Sent);
         const qsizetype firstStop = seen.indexOf('Q');
         const QByteArray commands = firstStop < 0 ? seen : seen.left(firstStop);
         QTEST(commands, "commands");
         QTEST(seen.size() > commands.size(), "stopped");
         QCOMPARE(seen.mid(commands.size()), QByteArray(seen.size() - commands.size(), 'Q'));
-        if (seen.endsWith('Q'))
+        QTEST(f.Run.StopUnconfirmed, "unconfirmed");
+        if (seen.endsWith('Q') && !f.Run.StopUnconfirmed)
             QCOMPARE(f.Meter.MeterState, std::uint8_t(MeterStopped));
     }
 
@@ -117,8 +125,13 @@ private slots:
         f.StartMeter(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + ConnectionLost());
-        // One exchange of 8 attempts, no second.
-        QCOMPARE(sim.CommandsOnceSeen(f.Sent), QByteArray("ILRDDQQQQQQQQ"));
+        QVERIFY(f.Run.StopUnconfirmed);
+        // Exchanges of 8 attempts each, for 10 s of silence.
+        const QByteArray seen = sim.CommandsOnceSeen(f.Sent);
+        QVERIFY(seen.startsWith("ILRDDQ"));
+        const QByteArray stops = seen.mid(5);
+        QCOMPARE(stops, QByteArray(stops.size(), 'Q'));
+        QVERIFY2(stops.size() >= 24 && stops.size() % 8 == 0, stops.constData());
     }
 
     void closingDuringRunStillRefreshes()

@@ -4,11 +4,21 @@
 
 #include "link/errortexts.h"
 
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
 using namespace iolink;
 using namespace testing;
+
+namespace {
+// A local port that was free a moment ago, so the test knows where the run listens.
+quint16 FreePort()
+{
+    QUdpSocket probe;
+    return probe.bind(QHostAddress::AnyIPv4, 0) ? probe.localPort() : 0;
+}
+} // namespace
 
 class TestRunSim : public QObject
 {
@@ -47,25 +57,35 @@ private slots:
     {
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<QString>("error");
-        QTest::addColumn<QByteArray>("commands"); // what the instrument received, one letter each
-        QTest::newRow("silent") << QStringList{"--silent"} << ConnectError() << QByteArray("IIIIIIII");
-        QTest::newRow("other name") << QStringList{"--name", "M712R"} << ConnectError() << QByteArray("I");
-        QTest::newRow("setup error") << QStringList{"--setup-error"} << SettingsError() << QByteArray("IL");
-        QTest::newRow("configure reply short") << QStringList{"--bad-length", "L"} << ConnectError()
-                                               << QByteArray("IL");
-        // The instrument answered the start or a poll wrongly and may be running: it is stopped, the
+        QTest::addColumn<QByteArray>("commands"); // what the instrument heard before any stop, a letter each
+        QTest::addColumn<bool>("stopped");        // stop commands follow
+        QTest::addColumn<bool>("unconfirmed");    // and none was acknowledged
+        QTest::newRow("silent") << QStringList{"--silent"} << ConnectError() << QByteArray("IIIIIIII") << false
+                                << false;
+        QTest::newRow("other name") << QStringList{"--name", "M712R"} << ConnectError() << QByteArray("I")
+                                    << false << false;
+        QTest::newRow("setup error") << QStringList{"--setup-error"} << SettingsError() << QByteArray("IL")
+                                     << false << false;
+        QTest::newRow("configure reply short")
+            << QStringList{"--bad-length", "L"} << ConnectError() << QByteArray("IL") << false << false;
+        // Once the start went out the source may be on, whatever came back: it is stopped, and the
         // first error stays.
         QTest::newRow("start refused")
-            << QStringList{"--bad-content", "R"} << CommandError() << QByteArray("ILRQ");
+            << QStringList{"--bad-content", "R"} << CommandError() << QByteArray("ILR") << true << false;
         QTest::newRow("start reply 3 bytes")
-            << QStringList{"--bad-length", "R"} << CommandError() << QByteArray("ILRQ");
+            << QStringList{"--bad-length", "R"} << CommandError() << QByteArray("ILR") << true << false;
+        QTest::newRow("start carried out, its acknowledgements lost")
+            << QStringList{"--drop-start-acks"} << CommandError() << QByteArray("ILRRRRRRRR") << true << false;
         QTest::newRow("poll reply 81 bytes")
-            << QStringList{"--bad-length", "D"} << ConnectionLost() << QByteArray("ILRDQ");
+            << QStringList{"--bad-length", "D"} << ConnectionLost() << QByteArray("ILRD") << true << false;
         QTest::newRow("poll reply without its data")
-            << QStringList{"--bad-content", "D"} << ConnectionLost() << QByteArray("ILRDQ");
-        // Silent: nothing more is sent.
+            << QStringList{"--bad-content", "D"} << ConnectionLost() << QByteArray("ILRD") << true << false;
+        // The link is down for 3.5 s: the poll gives up after 3 s, the stop gets through once it is back.
+        QTest::newRow("link down for a while")
+            << QStringList{"--blackout", "2:3500"} << ConnectionLost() << QByteArray("ILRDD") << true << false;
+        // The instrument hears but never answers again: the stop is tried for 10 s, then given up.
         QTest::newRow("lost mid-run") << QStringList{"--lose-after-polls", "2"} << ConnectionLost()
-                                      << QByteArray("ILRDDDDDDDDDD");
+                                      << QByteArray("ILRDDDDDDDDDD") << true << true;
     }
 
     void runEnds()
@@ -78,7 +98,12 @@ private slots:
         f.Start(Loopback(sim.Port()));
         QVERIFY(f.WaitEnd());
         QCOMPARE(f.Recorder.Events.back(), "exit:" + error);
-        QTEST(sim.CommandsOnceSeen(f.Sent), "commands");
+        const QByteArray seen = sim.CommandsOnceSeen(f.Sent);
+        const QByteArray commands = seen.left(seen.indexOf('Q') < 0 ? seen.size() : seen.indexOf('Q'));
+        QTEST(commands, "commands");
+        QTEST(seen.size() > commands.size(), "stopped");
+        QCOMPARE(seen.mid(commands.size()), QByteArray(seen.size() - commands.size(), 'Q'));
+        QTEST(f.Run.StopUnconfirmed, "unconfirmed");
     }
 
     void refusedStopIsRetriedThenGivenUp_data()
@@ -142,6 +167,44 @@ private slots:
         QCOMPARE(sim.CommandsOnceSeen(f.Sent), QByteArray("ILRDQ"));
     }
 
+    // Datagrams from another port of the instrument's address are strangers, however well they
+    // imitate its replies: none of them reaches the window.
+    void repliesFromAnotherPortAreIgnored()
+    {
+        TSimProcess sim;
+        // Three polls answered late, so that the forged replies come first.
+        QVERIFY(sim.Start({"--late", "D", "--late", "D", "--late", "D"}));
+        const quint16 localPort = FreePort();
+        QVERIFY(localPort != 0);
+        QUdpSocket forger;
+        QVERIFY(forger.bind(QHostAddress::LocalHost, 0));
+        QTimer flood; // poll replies with a level of 0x1234 for every packet number a short run uses
+        QObject::connect(&flood, &QTimer::timeout, [&] {
+            for (int id = 1; id <= 40; ++id) {
+                QByteArray reply(82, 0);
+                reply[0] = char(id);
+                reply[1] = 1;
+                reply[2] = 0x34;
+                reply[3] = 0x12;
+                forger.writeDatagram(reply, QHostAddress::LocalHost, localPort);
+            }
+        });
+        TRunFixture f;
+        QList<quint16> levels;
+        f.Recorder.OnDataHook = [&f, &levels] {
+            levels << f.Values.DeviceLevel;
+            if (f.Recorder.Polls == 8)
+                f.Terminate();
+        };
+        f.Start(Loopback(sim.Port(), localPort));
+        flood.start(10);
+        QVERIFY(f.WaitEnd());
+        flood.stop();
+        QCOMPARE(f.Recorder.Events, (QStringList{"start:M712", "data", "exit:"}));
+        QCOMPARE(levels.size(), 8);
+        QVERIFY(!levels.contains(0x1234));
+    }
+
     void localPortTaken()
     {
         TSimProcess sim;
@@ -159,10 +222,8 @@ private slots:
     {
         TSimProcess sim;
         QVERIFY(sim.Start());
-        QUdpSocket probe;
-        QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0));
-        const quint16 port = probe.localPort();
-        probe.close();
+        const quint16 port = FreePort();
+        QVERIFY(port != 0);
         TRunFixture f;
         bool rebound = false;
         f.Recorder.OnDataHook = [&f] { f.Terminate(); };

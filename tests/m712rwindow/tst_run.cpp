@@ -135,6 +135,56 @@ private slots:
         QVERIFY(form.AStart->isEnabled());
     }
 
+    void linkDownDuringRun_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList down{"--blackout", "2:4000"};
+        const QString lost = "error: " + iolink::ConnectionLost();
+        QTest::newRow("stop") << "stop" << down << QStringList{lost};
+        QTest::newRow("cancel") << "cancel" << down << QStringList{lost};
+        QTest::newRow("close") << "close" << down << QStringList{};
+        // The meter hears the stop but never answers: it may still drive its current, and the user is
+        // told, even by a closing window.
+        const QStringList never{"--lose-after-polls", "2"};
+        const QString warning = "error: " + iolink::StopUnconfirmedWarning();
+        QTest::newRow("stop, never back") << "stop" << never << QStringList{lost, warning};
+        QTest::newRow("close, never back") << "close" << never << QStringList{warning};
+    }
+
+    // The link goes down while the meter measures and the user ends the run meanwhile: the poll under
+    // way gives up, and the stop reaches the meter once the link is back.
+    void linkDownDuringRun()
+    {
+        QFETCH(QString, end);
+        QFETCH(QStringList, simArgs);
+        TSimProcess sim;
+        QVERIFY(StartMeter(sim, simArgs));
+        TWindowFixture f(TRuns::Simulator, sim.Port());
+        QVERIFY(f.Show());
+        auto& form = *f.Form;
+        f.Put(1, 1, 0.1234f);
+        QVERIFY(form.SelectCell(1, 1));
+        form.AStart->trigger();
+        QVERIFY(f.WaitState(TUIState::Running));
+        // Two polls answered, the third under way: the link is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Commands().count('D') >= 3 || sim.Lost() > 0, 10000);
+        if (end == "close") {
+            QVERIFY(form.close());
+            QCOMPARE(f.Link.Run.Threads(), 0);
+        } else {
+            (end == "cancel" ? form.ACancel : form.AStop)->trigger();
+            QVERIFY(f.WaitState(TUIState::Idle, 30000));
+            QCOMPARE(f.Cell(1, 1), "0.1234");
+        }
+        QTEST(f.Dialogs.Shown, "shown");
+        QTRY_VERIFY(sim.Commands().endsWith('Q'));
+        const QByteArray commands = sim.Commands();
+        QVERIFY2(QRegularExpression("^ILRDD+Q+$").match(QString::fromLatin1(commands)).hasMatch(),
+                 commands.constData());
+    }
+
     // Closing during a run: the notice, the read-outs following the meter while it winds down, no
     // end report, and the window ends once the thread has.
     void closeDuringRun()

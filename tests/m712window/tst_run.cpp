@@ -143,9 +143,12 @@ private slots:
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("reachesRunning");
-        QTest::newRow("lost mid-run")
-            << QStringList{"--lose-after-polls", "3"} << iolink::ConnectionLost() << true;
-        QTest::newRow("settings error") << QStringList{"--setup-error"} << iolink::SettingsError() << false;
+        QTest::addColumn<QStringList>("after"); // messages after the run's own
+        // The test set hears the stop but never answers it: it may still be on, and the user is told.
+        QTest::newRow("lost mid-run") << QStringList{"--lose-after-polls", "3"} << iolink::ConnectionLost() << true
+                                      << QStringList{iolink::StopUnconfirmedWarning()};
+        QTest::newRow("settings error") << QStringList{"--setup-error"} << iolink::SettingsError() << false
+                                        << QStringList{};
     }
 
     // The message comes first, then the records as they were, then Idle; the level reached is
@@ -155,6 +158,7 @@ private slots:
         QFETCH(QStringList, simArgs);
         QFETCH(QString, error);
         QFETCH(bool, reachesRunning);
+        QFETCH(QStringList, after);
         TSimProcess sim;
         QVERIFY(sim.Start(simArgs));
         TWindowFixture f(sim.Port());
@@ -163,7 +167,8 @@ private slots:
         form.ModeBox->setCurrentIndex(3);
         QString seenAtMessage;
         f.Dialogs.OnShow = [&](const shell::TDialogQuestion& question) {
-            seenAtMessage =
+            if (seenAtMessage.isEmpty())
+                seenAtMessage =
                 QStringLiteral("%1 %2 %3")
                     .arg(question.Kind == shell::TDialogKind::Error)
                     .arg(form.UIState() == TUIState::Idle ? "idle" : "busy", VoltageCell(form, 3));
@@ -178,8 +183,8 @@ private slots:
             QVERIFY(f.WaitRefresh([&] { return !VoltageCell(form, 3).isEmpty(); }));
             during = VoltageCell(form, 3);
         }
-        QVERIFY(f.WaitState(TUIState::Idle));
-        QCOMPARE(f.Dialogs.Texts, QStringList{error});
+        QVERIFY(f.WaitState(TUIState::Idle, 30000));
+        QCOMPARE(f.Dialogs.Texts, QStringList{error} + after);
         QCOMPARE(seenAtMessage, QStringLiteral("1 busy %1").arg(during));
         QCOMPARE(VoltageCell(form, 3), "1.500");
         QVERIFY(HasData(f.Results.RatioData[0].Status));
@@ -187,6 +192,44 @@ private slots:
         QVERIFY(form.AStart->isEnabled());
         QCOMPARE(form.DeviceBarWidth(), 0.0);
         QCOMPARE(form.TargetBarWidth(), 0.0);
+    }
+
+    void linkDownDuringRun_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("stop") << "stop";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("close") << "close";
+    }
+
+    // The link goes down for 4 s and the user ends the run meanwhile: the poll under way gives up,
+    // and the stop reaches the test set once the link is back. The link's loss is told as always.
+    void linkDownDuringRun()
+    {
+        QFETCH(QString, end);
+        TSimProcess sim;
+        QVERIFY(sim.Start({"--blackout", "2:4000"}));
+        TWindowFixture f(sim.Port());
+        QVERIFY(f.Show());
+        Prefill(f.Results);
+        auto& form = *f.Form;
+        form.ModeBox->setCurrentIndex(3);
+        form.AStart->trigger();
+        QVERIFY(f.WaitState(TUIState::Running));
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Lost() > 0, 10000);
+        if (end == "close") {
+            QVERIFY(form.close());
+            QCOMPARE(f.Link.Run.Threads(), 0);
+            QVERIFY(f.Dialogs.Texts.isEmpty());
+        } else {
+            (end == "cancel" ? form.ACancel : form.AStop)->trigger();
+            QVERIFY(f.WaitState(TUIState::Idle));
+            QCOMPARE(f.Dialogs.Texts, QStringList{iolink::ConnectionLost()});
+            QCOMPARE(VoltageCell(form, 3), "1.500");
+        }
+        QTRY_VERIFY(sim.Commands().endsWith('Q'));
+        QVERIFY2(QRegularExpression("^ILRDDQ$").match(QString::fromLatin1(sim.Commands())).hasMatch(),
+                 sim.Commands().constData());
     }
 
     // Closing during a run: the notice, the instrument still stopped, no callback, and the

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 struct TRun
@@ -78,6 +82,9 @@ private slots:
     {
         QVERIFY(FDir.isValid());
         QVERIFY(WriteInputs(QDir(FDir.path())));
+#ifdef Q_OS_UNIX
+        QVERIFY(::mkfifo(QFile::encodeName(FDir.filePath("fifo")).constData(), 0600) == 0);
+#endif
     }
 
     void refused_data()
@@ -111,6 +118,15 @@ private slots:
                                     << "это файл сопротивлений M712R (.r5), а не файл данных M712 (.d5)";
         QTest::newRow(".d5 as .r5") << plate + out + QStringList{"--r5", "@/results.d5", "--d5", "@/results.d5"} << 4
                                     << "это файл данных M712 (.d5), а не файл сопротивлений M712R (.r5)";
+        QTest::newRow("repeated option")
+            << plate + out + QStringList{"--d5", "@/results.d5", "--d5", "@/results.r5"} << 1
+            << "параметр «--d5» указан дважды";
+        QTest::newRow("output is a folder") << plate + QStringList{"--d5", "@/results.d5", "-o", "@/"} << 5
+                                            << "»: это папка, а не файл";
+#ifdef Q_OS_UNIX
+        QTest::newRow("output is a FIFO") << plate + QStringList{"--d5", "@/results.d5", "-o", "@/fifo"} << 5
+                                          << "Ошибка при записи файла «@/fifo»: это не обычный файл";
+#endif
         QTest::newRow("unwritable output") << plate + QStringList{"--d5", "@/results.d5", "-o", "@/file/protocol.pdf"}
                                            << 5 << "Ошибка при записи файла «@/file/protocol.pdf»";
     }

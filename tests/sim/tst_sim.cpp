@@ -46,6 +46,11 @@ private slots:
         QTest::newRow("drop") << QStringList{"--drop", "2"} << QStringList{"49>", "49>", "49>" + identified};
         QTest::newRow("lost after polls") << QStringList{"--lose-after-polls", "1"}
                                           << QStringList{"52>id/2/1", "44ffff>id/82/1", "44ffff>", "51>"};
+        QTest::newRow("link down for a while")
+            << QStringList{"--blackout", "1:500"}
+            << QStringList{"52>id/2/1", "44ffff>id/82/1", "44ffff>", "51>id/2/1"};
+        QTest::newRow("start carried out, its reply lost")
+            << QStringList{"--drop-start-acks"} << QStringList{"52>", "44ffff>id/82/1"};
         QTest::newRow("stale") << QStringList{"--stale"} << QStringList{"52>prev/2/1 id/2/1"};
         QTest::newRow("late identify")
             << QStringList{"--late", "I"}

@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs m712-sim as a separate process on loopback and reads what it saw from its stdout:
-// "LISTENING <address> <port>", then "RX <sender-port> <hex>" per request and "TX <hex>" per reply.
+// "LISTENING <address> <port>", then "RX <sender-port> <hex>" per request and "TX <hex>" per reply;
+// "LOST <sender-port> <hex>" for a request sent while its link was down.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -58,13 +59,20 @@ public:
         return letters;
     }
 
+    // Requests that went astray while the link was down (--blackout).
+    int Lost()
+    {
+        Pump();
+        return FLost;
+    }
+
     // The command letters once the simulator has logged `count` requests, as many as the client
     // sent: its log runs behind the replies, so a late request (a stop) would otherwise pass unseen.
     QByteArray CommandsOnceSeen(int count, int timeoutMs = 10000)
     {
         QElapsedTimer timer;
         timer.start();
-        while (Requests().size() < count && timer.elapsed() < timeoutMs)
+        while (Requests().size() + FLost < count && timer.elapsed() < timeoutMs)
             FProcess.waitForReadyRead(50);
         return Commands();
     }
@@ -90,6 +98,8 @@ public:
             const auto words = line.split(' ');
             if (words.value(0) == "LISTENING" && words.size() >= 3)
                 FPort = words.value(2).toUShort();
+            else if (words.value(0) == "LOST")
+                ++FLost;
             else if (words.value(0) == "RX" && words.size() >= 2)
                 // An empty request has no hex word; --timestamps adds a last word "@<ms>".
                 FRequests.append(QByteArray::fromHex(words.value(2).startsWith('@') ? QByteArray()
@@ -102,6 +112,7 @@ private:
     QByteArray FPending;
     QList<QByteArray> FRequests;
     quint16 FPort = 0;
+    int FLost = 0;
 };
 
 } // namespace testing

@@ -34,6 +34,8 @@ private slots:
         QTest::newRow("spaces and line breaks") << "  № 47\n11  " << "Протокол № 47 11 2026-12-13.pdf";
         QTest::newRow("trailing dots") << "4711.." << "Протокол 4711 2026-12-13.pdf";
         QTest::newRow("none") << "" << "Протокол 2026-12-13.pdf";
+        QTest::newRow("too long for a file name")
+            << QString(200, QChar(0x416)) << "Протокол " + QString(64, QChar(0x416)) + " 2026-12-13.pdf";
     }
 
     void defaultName()
@@ -41,6 +43,9 @@ private slots:
         QFETCH(QString, serial);
         QFETCH(QString, name);
         QCOMPARE(window::DefaultProtocolName(serial, QDate(2026, 12, 13)), name);
+        QTemporaryDir folder; // the name offered can be created
+        QFile file(folder.filePath(name));
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
     }
 
     // In a file of their own; a damaged one gives empty fields, and the next save mends it.

@@ -315,7 +315,10 @@ std::optional<TNameplate> LoadNameplate(const QString& nameOrPath, QString& erro
         error = QStringLiteral("%1: larger than a nameplate can be").arg(nameOrPath);
         return std::nullopt;
     }
-    auto nameplate = ParseNameplate(QString::fromUtf8(file.read(MaxFileSize)), error);
+    QString text = QString::fromUtf8(file.read(MaxFileSize));
+    if (text.startsWith(QChar(0xFEFF))) // the byte-order mark Notepad writes
+        text.remove(0, 1);
+    auto nameplate = ParseNameplate(text, error);
     if (!nameplate) {
         error = nameOrPath + ": " + error;
         return std::nullopt;

@@ -38,6 +38,11 @@ struct TOptionSet
         "stop-nak", "Test set: refuse stop for this long after the first stop of a run.", "seconds"};
     QCommandLineOption LoseAfterPolls{"lose-after-polls", "Answer nothing once N poll replies went out.",
                                       "N"};
+    QCommandLineOption Blackout{"blackout",
+                                "Once N poll replies went out, the link is down both ways for MS "
+                                "milliseconds (requests are neither heard nor answered), then back.",
+                                "N:MS"};
+    QCommandLineOption DropStartAcks{"drop-start-acks", "Carry out every start, but lose its reply."};
     QCommandLineOption StopDelay{"stop-delay",
                                  "Meter: report stopping for this long after the first stop "
                                  "(default 1, or from the winding's inductance with --transformer).",
@@ -112,6 +117,7 @@ struct TOptionSet
                            StopNak,     LoseAfterPolls, StopDelay, Overload,   VoltageFault, SelfStop});
         parser.addOptions({Transformer, PrintTruth, CheckExport, Seed, Taps, Nominal, Rows, ReversedPhases});
         parser.addOptions({ShortedTurn, WrongGroup, ContactFault, Imbalance, WindingTemperature});
+        parser.addOptions({Blackout, DropStartAcks});
     }
 };
 
@@ -168,6 +174,15 @@ QString ReadFaults(const QCommandLineParser& parser, const TOptionSet& o, TFault
             return o.LoseAfterPolls.names().first();
         faults.LoseAfterPolls = polls;
     }
+    if (parser.isSet(o.Blackout)) {
+        const QStringList parts = parser.value(o.Blackout).split(':');
+        TFaults::TBlackout blackout;
+        if (parts.size() != 2 || !ReadCount(parts[0], 1000000, blackout.AfterPolls) ||
+            !ReadCount(parts[1], 3600000, blackout.Ms))
+            return o.Blackout.names().first();
+        faults.Blackout = blackout;
+    }
+    faults.DropStartAcks = parser.isSet(o.DropStartAcks);
     if (parser.isSet(o.StopDelay)) {
         int ms = 0;
         if (!ReadSeconds(parser.value(o.StopDelay), ms))

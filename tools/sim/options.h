@@ -27,6 +27,14 @@ struct TFaults
     int Drop = 0;                      // the first replies withheld
     int StopNakMs = 0;                 // stop refused for this long after the first stop of a run
     std::optional<int> LoseAfterPolls; // nothing answered once this many poll replies went out
+    // Once this many poll replies went out, the link is down both ways for a while, then back.
+    struct TBlackout
+    {
+        int AfterPolls = 0;
+        int Ms = 0;
+    };
+    std::optional<TBlackout> Blackout;
+    bool DropStartAcks = false; // every start is carried out, its reply lost
     // The meter only:
     std::optional<int> StopDelayMs;            // state 4 for this long after the first stop, then 5
     std::optional<std::uint8_t> SelfStopFlags; // stops itself instead of measuring, with these flags

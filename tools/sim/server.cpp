@@ -60,6 +60,10 @@ void TSimServer::ReadPending()
             break;
         const QByteArray request = datagram.data();
         const QByteArray hex = request.toHex();
+        if (LinkDown()) {
+            Log("LOST " + QByteArray::number(datagram.senderPort()) + (hex.isEmpty() ? "" : " " + hex));
+            continue;
+        }
         Log("RX " + QByteArray::number(datagram.senderPort()) + (hex.isEmpty() ? "" : " " + hex));
         Respond(request, datagram.senderAddress(), quint16(datagram.senderPort()));
     }
@@ -82,12 +86,27 @@ void TSimServer::Respond(const QByteArray& request, const QHostAddress& sender, 
     }
     if (command == PollCommand)
         ++FPollReplies;
+    if (command == StartCommand && FFaults.DropStartAcks)
+        return;
     if (TakeLate(command)) {
         QTimer::singleShot(LateReplyMs, this,
                            [this, r = *reply, sender, senderPort] { Deliver(r, sender, senderPort); });
         return;
     }
     Deliver(*reply, sender, senderPort);
+}
+
+bool TSimServer::LinkDown()
+{
+    if (!FFaults.Blackout)
+        return false;
+    if (!FBlackout.isValid()) {
+        if (FPollReplies < FFaults.Blackout->AfterPolls)
+            return false;
+        FBlackout.start();
+        Log("LINK DOWN " + QByteArray::number(FFaults.Blackout->Ms) + " ms");
+    }
+    return FBlackout.elapsed() < FFaults.Blackout->Ms;
 }
 
 bool TSimServer::TakeLate(char command)

@@ -5,6 +5,7 @@
 #include "device.h"
 #include "options.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QUdpSocket>
 
@@ -26,6 +27,8 @@ private:
     void ReadPending();
     void Respond(const QByteArray& request, const QHostAddress& sender, quint16 senderPort);
     bool TakeLate(char command);
+    // The link is down (--blackout): nothing is heard or answered.
+    bool LinkDown();
     void Deliver(const QByteArray& reply, const QHostAddress& to, quint16 port);
     void Send(const QByteArray& reply, const QHostAddress& to, quint16 port);
     void Log(const QByteArray& line);
@@ -36,6 +39,7 @@ private:
     bool FQuiet;
     bool FTimestamps;
     int FPollReplies = 0;
+    QElapsedTimer FBlackout; // started when the link went down
 };
 
 // The reply made one byte short; a two-byte reply gains a byte instead, since one byte would carry no
