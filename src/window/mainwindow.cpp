@@ -2,6 +2,7 @@
 
 #include "link/devicetitle.h"
 #include "link/errortexts.h"
+#include "helpview.h"
 #include "look.h"
 #include "menuentry.h"
 #include "pixelspans.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,6 +78,25 @@ TMainWindow::TMainWindow(iolink::TRunValues& run, TFormSeams seams, TFrameTexts 
         HideMenu();
         FProtocolMaker.MakeProtocol();
     });
+    AHelp = NewAction("AHelp", text::Help, {}, [this] {
+        HideMenu();
+        ShowHelp();
+    });
+}
+
+void TMainWindow::SetHelpFacts(THelpFacts facts)
+{
+    FHelpFacts = std::move(facts);
+}
+
+// Built when first asked for: the first window does not need it.
+void TMainWindow::ShowHelp()
+{
+    if (!FHelpView)
+        FHelpView = new THelpView(FHelpFacts, this);
+    FHelpView->show();
+    FHelpView->raise();
+    FHelpView->activateWindow();
 }
 
 // Never leave a run calling into a window that is gone; its calls meanwhile find it closing.
@@ -168,7 +189,7 @@ void TMainWindow::CreateMenu(std::initializer_list<QAction*> more)
     auto* entries = ColumnOf(list);
     std::vector<QAction*> actions{AFileOpen, AFileSave, AExport};
     actions.insert(actions.end(), more);
-    actions.insert(actions.end(), {ANameplate, AJudgement, AProtocol});
+    actions.insert(actions.end(), {ANameplate, AJudgement, AProtocol, AHelp});
     for (QAction* action : actions) {
         action->setText(text::MenuIndent + action->text());
         auto* entry = new TMenuEntry(action, list);
@@ -179,8 +200,8 @@ void TMainWindow::CreateMenu(std::initializer_list<QAction*> more)
     entries->addStretch();
     scroll->setWidget(list);
     // The panel ends an eighth of an entry below the last entry.
-    const int panelHeight = int(actions.size()) * MenuEntryHeight + MenuEntryHeight / 8;
-    MenuRect->setGeometry(0, 0, MenuPanelWidth, panelHeight);
+    FMenuPanelHeight = int(actions.size()) * MenuEntryHeight + MenuEntryHeight / 8;
+    MenuRect->setGeometry(0, 0, MenuPanelWidth, FMenuPanelHeight);
     ColumnOf(MenuRect)->addWidget(scroll);
     for (QWidget* watched : {MenuLayout, static_cast<QWidget*>(MenuRect)})
         watched->installEventFilter(this);
@@ -376,6 +397,8 @@ void TMainWindow::FormClose()
 {
     TabControl1->setCurrentWidget(FClosingPage);
     FNameplateKeeper.HideJudgement();
+    if (FHelpView)
+        FHelpView->hide();
     SetUIState(TUIState::Closing);
     WaitForThreads();
     WarnIfStopUnconfirmed();
@@ -400,6 +423,13 @@ void TMainWindow::WaitForThreads()
 void TMainWindow::FormResize()
 {
     MenuLayout->setGeometry(0, TitleBarHeight, width(), height());
+    // A window too low for every entry scrolls the panel instead of hiding its last entries; the
+    // panel widens by the scroll bar, so the entries keep their width.
+    if (FMenuPanelHeight > 0) {
+        const int room = height() - TitleBarHeight;
+        const int bar = FMenuPanelHeight > room ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        MenuRect->resize(MenuPanelWidth + bar, std::min(FMenuPanelHeight, room));
+    }
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event)

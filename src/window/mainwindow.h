@@ -6,6 +6,7 @@
 #include "link/iothread.h"
 #include "link/runthreads.h"
 #include "link/runvalues.h"
+#include "helpview.h"
 #include "nameplatekeeper.h"
 #include "protocolmaker.h"
 #include "sidemenu.h"
@@ -88,6 +89,11 @@ public:
     // The test protocol of what the window holds.
     TProtocolMaker& ProtocolMaker() { return FProtocolMaker; }
 
+    // The help page: what it says of this program; shown from the side menu's last entry.
+    void SetHelpFacts(THelpFacts facts);
+    void ShowHelp();
+    THelpView* HelpView() const { return FHelpView; }
+
     // Closing: ends a running test and waits for its thread.
     void WaitForThreads();
 
@@ -121,6 +127,7 @@ public:
     QAction* ANameplate = nullptr;
     QAction* AJudgement = nullptr;
     QAction* AProtocol = nullptr;
+    QAction* AHelp = nullptr;
 
 protected:
     ~TMainWindow() override;
@@ -188,6 +195,9 @@ private:
     TSideMenu FSideMenu;
     TNameplateKeeper FNameplateKeeper{this};
     TProtocolMaker FProtocolMaker{this, FNameplateKeeper};
+    THelpFacts FHelpFacts;
+    THelpView* FHelpView = nullptr;
+    int FMenuPanelHeight = 0; // all entries and the panel's margin below them
     TUIState FState = TUIState::Idle;
     QWidget* FClosingPage = nullptr;
     QHash<QObject*, std::function<void()>> FResizeRules;

@@ -14,6 +14,7 @@ inline const QString Disconnecting = QStringLiteral("Отключение...");
 inline const QString Nameplate = QStringLiteral("Паспорт трансформатора");
 inline const QString Judgement = QStringLiteral("Оценка");
 inline const QString Protocol = QStringLiteral("Протокол испытаний");
+inline const QString Help = QStringLiteral("Справка");
 // The side menu's entries are indented by this.
 inline const QString MenuIndent = QStringLiteral("   ");
 

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QStyle>
 #include <QtTest>
 
 using namespace m712r;
@@ -272,17 +273,20 @@ private slots:
         QCOMPARE(total, qRound(w));
     }
 
-    // The layer lies below the title bar as large as the window; the panel holds seven entries of
-    // 48 and ends 9/8 of an entry below the last one's top.
+    // The layer lies below the title bar as large as the window; the panel holds eight entries of
+    // 48 and ends 9/8 of an entry below the last one's top. Where the window is too low for that
+    // (its first size), the panel ends at the window's edge and scrolls, wider by its scroll bar.
     void sideMenu()
     {
         TWindowFixture f;
         auto& form = *f.Form;
         QCOMPARE(form.MenuLayout->geometry(), QRect(0, 48, 600, 400));
-        QCOMPARE(form.MenuRect->size(), QSize(193, 6 * 48 + 54));
+        const int bar = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        QCOMPARE(form.MenuRect->size(), QSize(193 + bar, 400 - 48));
         QVERIFY(f.Show());
         form.resize(640, 480);
         QTRY_COMPARE(form.MenuLayout->geometry(), QRect(0, 48, 640, 480));
+        QCOMPARE(form.MenuRect->size(), QSize(193, 7 * 48 + 54));
 
         QTest::mouseClick(form.MenuButton, Qt::LeftButton);
         QVERIFY(form.MenuShown());
@@ -323,7 +327,7 @@ private slots:
         QVERIFY(f.Show());
         const QStringList captions{"   Открыть файл",    "   Сохранить файл",         "   Экспорт в CSV",
                                    "   Очистить данные", "   Паспорт трансформатора", "   Оценка",
-                                   "   Протокол испытаний"};
+                                   "   Протокол испытаний", "   Справка"};
         QCOMPARE(form.MenuEntries.size(), std::size_t(captions.size()));
         for (std::size_t i = 0; i < form.MenuEntries.size(); ++i)
             QCOMPARE(form.MenuEntries[i]->text(), captions.at(int(i)));

@@ -3,6 +3,8 @@
 
 #include "support/gridtexts.h"
 
+#include "shell/shellvalues.h"
+#include "window/helpview.h"
 #include "window/menuentry.h"
 #include "window/rectangle.h"
 #include "testset/strings.h"
@@ -10,12 +12,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest>
 
@@ -396,7 +400,7 @@ private slots:
         TWindowFixture f;
         QVERIFY(f.Show());
         auto& form = *f.Form;
-        QCOMPARE(form.MenuRect->size(), QSize(193, 8 * 48 + 6));
+        QCOMPARE(form.MenuRect->size(), QSize(193, 9 * 48 + 6));
         QCOMPARE(form.MenuLayout->geometry(), QRect(0, 48, 400, 600));
 
         // The title closes an open menu and does nothing to a closed one.
@@ -433,7 +437,8 @@ private slots:
         form.SetFileEntries({[&] { calls << "open"; }, [&] { calls << "save"; }, [&] { calls << "export"; }});
         const QStringList captions{
             "   Открыть файл",        "   Сохранить файл",         "   Экпорт", "   Очистить данные режима",
-            "   Очистить все данные", "   Паспорт трансформатора", "   Оценка", "   Протокол испытаний"};
+            "   Очистить все данные", "   Паспорт трансформатора", "   Оценка", "   Протокол испытаний",
+            "   Справка"};
         QCOMPARE(form.MenuEntries.size(), std::size_t(captions.size()));
         for (std::size_t i = 0; i < form.MenuEntries.size(); ++i) {
             QCOMPARE(form.MenuEntries[i]->text(), captions.at(int(i)));
@@ -447,6 +452,30 @@ private slots:
         QCOMPARE(calls, (QStringList{"open", "save", "export"}));
         form.AExport->setEnabled(false);
         QVERIFY(!form.MenuEntries[2]->isEnabled());
+    }
+
+    // The help page tells how to connect the instrument, what the link's messages usually mean
+    // (the other program holding the port among them), this program's keys and where its files are.
+    void helpPage()
+    {
+        TWindowFixture f;
+        QVERIFY(f.Show());
+        auto& form = *f.Form;
+        QVERIFY(!form.HelpView());
+        form.ShowMenu();
+        QTest::mouseClick(form.MenuEntries.back(), Qt::LeftButton);
+        QVERIFY(!form.MenuShown());
+        QVERIFY(form.HelpView() && form.HelpView()->isVisible());
+        QCOMPARE(form.HelpView()->windowTitle(), "M712 — Справка");
+        const QString page = form.HelpView()->Browser->toPlainText();
+        for (const QString& fact : {QStringLiteral("192.168.11.1"), QStringLiteral("192.168.11.2"),
+                                    QStringLiteral("9701"), QStringLiteral("Windows:"), QStringLiteral("Linux:"),
+                                    QStringLiteral("запущенная M712R"), QStringLiteral("F8 «>>»"),
+                                    QStringLiteral("(.d5)"), QDir::toNativeSeparators(shell::SettingsDir()),
+                                    QStringLiteral("M712 v1.6.1")})
+            QVERIFY2(page.contains(fact), qPrintable(fact));
+        QTest::keyClick(form.HelpView(), Qt::Key_Escape);
+        QVERIFY(!form.HelpView()->isVisible());
     }
 };
 
