@@ -91,7 +91,7 @@ fi
 # What building and running need, on Debian.
 if command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then
     source tools/deps.sh
-    m712_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev iproute2 xvfb xauth)
+    m712_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libgl-dev iproute2 xvfb xauth)
     m712_install_deps
 fi
 

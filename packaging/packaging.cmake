@@ -60,7 +60,7 @@ if(WIN32)
     find_program(m712_windeployqt windeployqt HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} REQUIRED)
   endif()
   foreach(program M712 M712R m712-protocol m712-sim)
-    install(CODE "execute_process(COMMAND \"${m712_windeployqt}\" --no-translations --verbose 0
+    install(CODE "execute_process(COMMAND \"${m712_windeployqt}\" --translations ru --verbose 0
         --dir \"\${CMAKE_INSTALL_PREFIX}/bin\" \"\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:${program}>\"
         COMMAND_ERROR_IS_FATAL ANY)")
   endforeach()
@@ -130,6 +130,9 @@ else()
   # The simulator lets either program be tried without its instrument.
   set(CPACK_DEBIAN_M712_PACKAGE_SUGGESTS m712-tools)
   set(CPACK_DEBIAN_M712R_PACKAGE_SUGGESTS m712-tools)
+  # Qt's own dialogs and buttons in Russian.
+  set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS qt6-translations-l10n)
+  set(CPACK_DEBIAN_M712R_PACKAGE_DEPENDS qt6-translations-l10n)
   set(CPACK_COMPONENT_M712_DESCRIPTION "power-transformer test set program
 M712 drives the M712 transformer test set over the local network: the
 no-load test at low and at rated voltage, the short-circuit test at rated

@@ -1,5 +1,5 @@
 # Debian 12 packages the build, the tests, the packages and the run command need; installs only what is missing.
-m712_packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libbenchmark-dev
+m712_packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-translations-l10n libgl-dev libbenchmark-dev
   dbus-daemon iproute2 xvfb xauth xdotool xclip openbox x11-utils g++-mingw-w64-x86-64 wine64
   qt6-svg-dev dpkg-dev file lintian desktop-file-utils appstream nsis poppler-utils)
 

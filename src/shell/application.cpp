@@ -3,13 +3,34 @@
 #include "folders.h"
 #include "systemcritical.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 namespace shell {
 
+bool LoadQtTranslations(QCoreApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const auto found = [&](const QString& folder) {
+        return translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    };
+    if (found(QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        found(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
+        application.installTranslator(translator);
+        return true;
+    }
+    delete translator;
+    return false;
+}
+
 TApplication::TApplication(int& argc, char** argv, const QString& product) : QApplication(argc, argv)
 {
     setApplicationName(product);
+    setDesktopFileName(QStringLiteral("ru.m712.") + product.toLower());
+    LoadQtTranslations(*this);
 }
 
 TSession::TCriticalInstance::TCriticalInstance(std::unique_ptr<TSystemCritical> instance)

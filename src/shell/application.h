@@ -14,11 +14,18 @@ namespace shell {
 
 class TSystemCritical;
 
+// Qt's own dialogs and buttons ("Cancel", "Look in") in the programs' Russian: Qt's translations
+// from where Qt keeps them, else from "translations" beside the program (a Windows installation).
+// False when none were found; the programs then go on in Qt's English.
+bool LoadQtTranslations(QCoreApplication& application);
+
 // The application object, named after the product. A program creates it first and destroys it
 // last: the desktop's sleep inhibitor is reached over D-Bus, which needs it at both ends.
 class TApplication : public QApplication
 {
 public:
+    // Also names the desktop entry ("ru.m712.m712"), so docks match the window to its menu entry,
+    // and loads Qt's own Russian texts.
     TApplication(int& argc, char** argv, const QString& product);
 };
 

@@ -1,6 +1,10 @@
+#include "shell/application.h"
 #include "shell/dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -64,6 +68,7 @@ private slots:
     void confirmation_data();
     void confirmation();
     void runnerAnswersInTests();
+    void qtOwnDialogsInRussian();
 };
 
 void TDialogsTest::messages_data()
@@ -162,6 +167,30 @@ void TDialogsTest::runnerAnswersInTests()
     QVERIFY(shell::Confirm(QStringLiteral("Перезаписать существующий файл?")));
     QCOMPARE(asked.size(), 2);
     QCOMPARE(seen.Caption, QStringLiteral("Подтверждение"));
+}
+
+// Qt's own file dialog speaks Russian once its translations are loaded, while the programs' own
+// questions keep exactly their texts.
+void TDialogsTest::qtOwnDialogsInRussian()
+{
+    QVERIFY(shell::LoadQtTranslations(*qApp));
+    QFileDialog dialog(nullptr, QStringLiteral("Сохранить файл"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Save)->text(), QStringLiteral("&Сохранить"));
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY2(labels.contains(QStringLiteral("&Имя файла:")), qPrintable(labels.join('|')));
+
+    TSeen seen;
+    WhenBoxShows(seen, [](QMessageBox& box) { Press(box, QStringLiteral("Нет")); });
+    QVERIFY(!shell::Confirm(QStringLiteral("Выйти из программы?")));
+    QCOMPARE(seen.Caption, QStringLiteral("Подтверждение"));
+    QCOMPARE(seen.Buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
 }
 
 QTEST_MAIN(TDialogsTest)
