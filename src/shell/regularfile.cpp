@@ -78,6 +78,21 @@ bool OpenRegularFile(QFile& file, const QString& fileName)
 }
 #endif
 
+QString FileNamePart(const QString& text, qsizetype maxChars)
+{
+    QString part;
+    for (const QChar c : text.simplified())
+        part += c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ? QLatin1Char('-') : c;
+    if (part.size() > maxChars) {
+        part.truncate(maxChars);
+        if (part.back().isHighSurrogate())
+            part.chop(1);
+    }
+    while (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')))
+        part.chop(1);
+    return part;
+}
+
 QByteArray WithoutUtf8Bom(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))

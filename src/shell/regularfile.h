@@ -22,6 +22,11 @@ bool OpenRegularFile(QFile& file, const QString& fileName);
 // missing, unreadable, not a regular file or larger. Never waits on a FIFO.
 std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxSize);
 
+// `text` made fit to stand in a file name on Windows and Linux alike: characters either refuses
+// (and control characters) become "-", runs of blanks one blank, at most `maxChars` characters,
+// no trailing dot or blank. Empty when nothing is left.
+QString FileNamePart(const QString& text, qsizetype maxChars = 64);
+
 // A text file's bytes without the UTF-8 byte-order mark that Windows editors (Notepad) put first.
 QByteArray WithoutUtf8Bom(QByteArray bytes);
 

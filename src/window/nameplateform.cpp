@@ -1,10 +1,12 @@
 #include "nameplateform.h"
 
+#include "datafilefield.h"
 #include "fieldtext.h"
 #include "files/filetexts.h"
 #include "nameplatefiles.h"
-#include "datafilefield.h"
 #include "shell/dialogs.h"
+#include "shell/regularfile.h"
+#include "shell/shellvalues.h"
 #include "testobject/nameplatefile.h"
 #include "widgets.h"
 
@@ -402,9 +404,19 @@ void TNameplateForm::SaveFile()
 
 bool TNameplateForm::Save(const TNameplate& nameplate)
 {
-    const auto fileName =
-        Choose(QFileDialog::AcceptSave, QStringLiteral("Сохранить паспорт трансформатора"),
-               NameplateExtension, QStringLiteral("Паспорт трансформатора (*.%1)").arg(NameplateExtension));
+    const std::unique_ptr<QFileDialog> dialog = files::NewFileDialog(QFileDialog::AcceptSave);
+    // Where the plate came from; a new one goes to the program's documents, named by its serial.
+    if (!FFileName.isEmpty()) {
+        dialog->selectFile(FFileName);
+    } else {
+        if (!shell::DataDir().isEmpty())
+            dialog->setDirectory(shell::DataDir());
+        if (const QString serial = shell::FileNamePart(nameplate.SerialNumber); !serial.isEmpty())
+            dialog->selectFile(serial + QLatin1Char('.') + NameplateExtension);
+    }
+    const auto fileName = files::ChooseFile(
+        *dialog, this, FRunner, QStringLiteral("Сохранить паспорт трансформатора"), NameplateExtension,
+        QStringLiteral("Паспорт трансформатора (*.%1)").arg(NameplateExtension));
     if (!fileName)
         return false;
     if (!WriteNameplateFile(*fileName, nameplate)) {

@@ -71,26 +71,15 @@ void RememberProtocolFields(const TProtocolFields& fields)
                            {QLatin1String("place"), fields.Place},
                            {QLatin1String("operator"), fields.Operator}};
     const QByteArray bytes = QJsonDocument(kept).toJson();
-    shell::WriteFileAtomically(fileName,
-                               {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+    shell::WriteFileAtomically(
+        fileName, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
 }
 
-// Windows refuses these in a name, and a "/" would make a folder of part of the serial.
+// The serial's "/" would make a folder of part of it, and a file name has at most 255 bytes (ext4)
+// or characters (NTFS): 64 characters keep any real serial number whole and the name well inside.
 QString DefaultProtocolName(const QString& serialNumber, const QDate& date)
 {
-    QString serial;
-    for (const QChar c : serialNumber.simplified())
-        serial += c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ? QLatin1Char('-') : c;
-    // A file name has at most 255 bytes (ext4) or characters (NTFS); 64 characters keep any real
-    // serial number whole and the name well inside both, even in Cyrillic.
-    constexpr qsizetype MaxSerialInName = 64;
-    if (serial.size() > MaxSerialInName) {
-        serial.truncate(MaxSerialInName);
-        if (serial.back().isHighSurrogate())
-            serial.chop(1);
-    }
-    while (serial.endsWith(QLatin1Char('.')) || serial.endsWith(QLatin1Char(' ')))
-        serial.chop(1);
+    const QString serial = shell::FileNamePart(serialNumber);
     QString name = QStringLiteral("Протокол ");
     if (!serial.isEmpty())
         name += serial + QLatin1Char(' ');
@@ -121,10 +110,11 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
 
     if (setup.OtherFile) {
         const bool testSet = *setup.OtherFile == TDataFileKind::TestSet;
-        const TDataFileField field = NewDataFileField(
-            this, *setup.OtherFile,
-            testSet ? QStringLiteral("файл .d5 программы M712, если есть") : QStringLiteral("файл .r5 программы M712R, если есть"),
-            FRunner);
+        const TDataFileField field =
+            NewDataFileField(this, *setup.OtherFile,
+                             testSet ? QStringLiteral("файл .d5 программы M712, если есть")
+                                     : QStringLiteral("файл .r5 программы M712R, если есть"),
+                             FRunner);
         DataFileEdit = field.Edit;
         DataFileEdit->setText(setup.OtherFileName);
         DataBrowseButton = field.Browse;
@@ -137,7 +127,8 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
     HintLabel->setWordWrap(true);
     HintLabel->setText(
         setup.NoNameplate
-            ? QStringLiteral("Паспорт трансформатора не задан: протокол будет составлен без оценки результатов.")
+            ? QStringLiteral(
+                  "Паспорт трансформатора не задан: протокол будет составлен без оценки результатов.")
             : QString());
     HintLabel->setVisible(setup.NoNameplate);
     column->addWidget(HintLabel);

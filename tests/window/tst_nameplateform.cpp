@@ -5,6 +5,7 @@
 #include "support/programsession.h"
 #include "support/windowwaits.h"
 
+#include "shell/shellvalues.h"
 #include "testobject/nameplatefile.h"
 #include "window/fieldtext.h"
 #include "window/nameplatefiles.h"
@@ -183,6 +184,26 @@ private slots:
         QCOMPARE(dialogs.Shown.size(), 2);
         QVERIFY(form.isVisible());
         QCOMPARE(form.Nameplate(), FullPlate());
+    }
+
+    // A new plate's save dialog starts in the program's documents, named by the serial number; a
+    // plate from a file starts at that file.
+    void saveDialogStart()
+    {
+        QTemporaryDir folder;
+        const shell::TShellValues shell({folder.filePath("settings"), folder.filePath("data")});
+        TNameplateForm form({}, {}, true);
+        QStringList seen;
+        QString answer;
+        form.SetFileDialogRunner([&](QFileDialog& dialog) -> std::optional<QString> {
+            seen << dialog.selectedFiles().value(0);
+            return answer;
+        });
+        Type(form);
+        answer = folder.filePath("elsewhere.tpj");
+        QTest::mouseClick(form.SaveButton, Qt::LeftButton);
+        QTest::mouseClick(form.SaveButton, Qt::LeftButton);
+        QCOMPARE(seen, (QStringList{QDir(shell.DataDir).filePath("№ 4711-26.tpj"), answer}));
     }
 
     // The simulator's own file opens too; a damaged file or a failed save says so and changes nothing.
