@@ -205,6 +205,15 @@ void TMainWindow::CreateMenu(std::initializer_list<QAction*> more)
     ColumnOf(MenuRect)->addWidget(scroll);
     for (QWidget* watched : {MenuLayout, static_cast<QWidget*>(MenuRect)})
         watched->installEventFilter(this);
+    FNameplateKeeper.WhenChanged([this] { ShowNameplateNote(); });
+}
+
+// The window's caption and title row are the program's own; the plate in use shows under its entry.
+void TMainWindow::ShowNameplateNote()
+{
+    for (TMenuEntry* entry : MenuEntries)
+        if (entry->Action() == ANameplate)
+            entry->SetNote(FNameplateKeeper.Caption());
 }
 
 void TMainWindow::FinishCreate(QSize size)

@@ -188,6 +188,7 @@ private:
     void FormKeyUp(QKeyEvent* event);
     void FormClose();
     void WarnIfStopUnconfirmed();
+    void ShowNameplateNote();
     void FormResize();
 
     TFrameTexts FTexts;

@@ -1,7 +1,10 @@
 #include "menuentry.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace window {
 
@@ -25,6 +28,14 @@ void TMenuEntry::FollowAction()
     setEnabled(FAction->isEnabled());
 }
 
+void TMenuEntry::SetNote(const QString& note)
+{
+    if (note == FNote)
+        return;
+    FNote = note;
+    update();
+}
+
 QSize TMenuEntry::sizeHint() const
 {
     return {fontMetrics().horizontalAdvance(text()), EntryHeight};
@@ -41,8 +52,24 @@ void TMenuEntry::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), background);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(rect().adjusted(TextPadding, 0, -TextPadding, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+    const QRect area = rect().adjusted(TextPadding, 0, -TextPadding, 0);
+    if (FNote.isEmpty()) {
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+        return;
+    }
+    const QRect top = area.adjusted(0, 0, 0, -area.height() * 2 / 5);
+    painter.drawText(top, Qt::AlignLeft | Qt::AlignBottom,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, top.width()));
+    QFont small = font();
+    small.setPixelSize(std::max(8, QFontInfo(font()).pixelSize() * 4 / 5));
+    painter.setFont(small);
+    painter.setPen(QColor(0x70, 0x70, 0x70));
+    const QRect bottom = area.adjusted(0, top.height() + 2, 0, 0);
+    // The caption's indent, so the note lines up under its words.
+    const int indent =
+        fontMetrics().horizontalAdvance(text()) - fontMetrics().horizontalAdvance(text().trimmed());
+    painter.drawText(bottom.adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                     QFontMetrics(small).elidedText(FNote, Qt::ElideMiddle, bottom.width() - indent));
 }
 
 } // namespace window

@@ -29,6 +29,21 @@ void TNameplateKeeper::SetNameplate(const testobject::TNameplate& nameplate, con
     FFileName = fileName;
     FResistancesStale = true;
     Refresh();
+    if (FChanged)
+        FChanged();
+}
+
+QString TNameplateKeeper::Caption() const
+{
+    QStringList words;
+    if (const QString serial = FNameplate.SerialNumber.simplified(); !serial.isEmpty())
+        words << (serial.startsWith(QChar(0x2116)) ? QStringLiteral("зав. ") : QStringLiteral("зав. № ")) +
+                     serial;
+    if (!FNameplate.Description.trimmed().isEmpty())
+        words << FNameplate.Description.simplified();
+    if (words.isEmpty() && !FFileName.isEmpty())
+        words << QFileInfo(FFileName).fileName();
+    return words.join(QStringLiteral(", "));
 }
 
 void TNameplateKeeper::LoadRemembered()

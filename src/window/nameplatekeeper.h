@@ -41,6 +41,11 @@ public:
     const testobject::TNameplate& Nameplate() const { return FNameplate; }
     const QString& FileName() const { return FFileName; }
     void SetNameplate(const testobject::TNameplate& nameplate, const QString& fileName);
+    // Told whenever the plate in use or its file changes.
+    void WhenChanged(std::function<void()> changed) { FChanged = std::move(changed); }
+    // The plate in use in a few words: its serial number and type, else its file's name; empty
+    // when there is none.
+    QString Caption() const;
 
     // At start-up: takes the plate from the file the program used last, if that still exists. A
     // file that cannot be read is reported once the window shows; the program starts anyway.
@@ -70,6 +75,7 @@ private:
     TNameplateFormRunner FFormRunner;
     files::TFileDialogRunner FFileRunner;
     QPointer<TJudgementView> FView;
+    std::function<void()> FChanged;
 };
 
 } // namespace window

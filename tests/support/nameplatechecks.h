@@ -40,7 +40,8 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         QCOMPARE(keeper.Nameplate(), testobject::TNameplate());
         QCOMPARE(form.MenuEntries[nameplateEntry]->text(), QStringLiteral("   Паспорт трансформатора"));
         QCOMPARE(form.MenuEntries[nameplateEntry + 1]->text(), QStringLiteral("   Оценка"));
-        QCOMPARE(form.MenuEntries.size(), nameplateEntry + 3); // the protocol's entry follows
+        QCOMPARE(form.MenuEntries.size(), nameplateEntry + 4); // the protocol's and the help's entries follow
+        QCOMPARE(form.MenuEntries[nameplateEntry]->Note(), QString()); // no plate yet
 
         keeper.SetFileDialogRunner(chooser.Runner());
         keeper.SetFormRunner([&](window::TNameplateForm& nameplateForm) {
@@ -55,6 +56,8 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         QVERIFY(!form.MenuShown());
         QCOMPARE(keeper.Nameplate(), FullPlate());
         QCOMPARE(keeper.FileName(), plateFile);
+        // The plate in use shows under its entry.
+        QCOMPARE(form.MenuEntries[nameplateEntry]->Note(), QStringLiteral("зав. № 4711/26, ТМГ-630/10 «Подстанция 3»"));
 
         form.ShowMenu();
         QTest::mouseClick(form.MenuEntries[nameplateEntry + 1], Qt::LeftButton);

@@ -103,7 +103,7 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
     TProgramSession<TProgram> program(seams);
     program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
         dataDir = shell::DataDir();
-        QCOMPARE(form.MenuEntries.size(), entry + 1);
+        QCOMPARE(form.MenuEntries.size(), entry + 2); // the help follows
         QCOMPARE(form.MenuEntries[entry]->text(), QStringLiteral("   Протокол испытаний"));
         auto& maker = form.ProtocolMaker();
         maker.SetFileDialogRunner(chooseFile);
