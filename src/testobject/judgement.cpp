@@ -37,15 +37,28 @@ QString PairName(int pair)
     return QLatin1String(names[pair]);
 }
 
-// The rated line voltage of a side: the high-voltage side at the tap of the load test.
-std::optional<double> SideVoltage(const TNameplate& plate, TSide side)
+// The rated line voltage of a side, and its name in the notes: the high-voltage side at the tap
+// the test was made on ("Uотв.7"), "Uном" on the low side or at 0 % offset.
+struct TRatedVoltage
+{
+    std::optional<double> Volts;
+    QString Name = QStringLiteral("Uном");
+};
+
+TRatedVoltage SideVoltage(const TNameplate& plate, TSide side, std::optional<int> (*testTap)(const TNameplate&))
 {
     if (side == TSide::Low)
-        return plate.LowVoltage;
+        return {plate.LowVoltage};
     if (!plate.Tap1OffsetPercent || !plate.TapStepPercent)
-        return plate.HighVoltage; // no taps on the plate: the principal voltage
-    const auto tap = LoadTestTap(plate);
-    return tap ? TapHighVoltage(plate, *tap) : std::nullopt;
+        return {plate.HighVoltage}; // no taps on the plate: the principal voltage
+    const auto tap = testTap(plate);
+    if (!tap)
+        return {};
+    const double offset = *plate.Tap1OffsetPercent - *plate.TapStepPercent * (*tap - 1);
+    TRatedVoltage rated{TapHighVoltage(plate, *tap)};
+    if (std::fabs(offset) > 1e-9)
+        rated.Name = QStringLiteral("Uотв.%1").arg(*tap);
+    return rated;
 }
 
 std::optional<double> RatedLineCurrent(const TNameplate& plate, std::optional<double> lineVoltage)
@@ -83,9 +96,11 @@ struct TVoltageCorrection
     QString Note;
 };
 
-TVoltageCorrection NoLoadVoltageCorrection(const std::optional<double>& rated,
+// law: the correction's formula, %1 standing for the rated voltage's name.
+TVoltageCorrection NoLoadVoltageCorrection(const TRatedVoltage& ratedVoltage,
                                            const std::optional<double>& measured, const QString& law)
 {
+    const auto& rated = ratedVoltage.Volts;
     if (!rated)
         return {std::nullopt, QStringLiteral("нет номинального напряжения на табличке")};
     if (!measured || *measured <= 0)
@@ -93,13 +108,14 @@ TVoltageCorrection NoLoadVoltageCorrection(const std::optional<double>& rated,
     const double factor = *rated / *measured;
     const double offPercent = std::fabs(*measured / *rated - 1) * 100;
     if (offPercent > NoLoadVoltageBandPercent + detail::Slack)
-        return {std::nullopt, QStringLiteral("измерено при %1 В, номинальное %2 В: отличие больше %3 %, "
+        return {std::nullopt, QStringLiteral("измерено при %1 В, %2 = %3 В: отличие больше %4 %, "
                                              "пересчёт к номинальному напряжению недостоверен")
-                                  .arg(Number(*measured, 1), Number(*rated, 1), Number(NoLoadVoltageBandPercent))};
+                                  .arg(Number(*measured, 1), ratedVoltage.Name, Number(*rated, 1),
+                                       Number(NoLoadVoltageBandPercent))};
     if (offPercent < 0.01)
         return {factor, QString()};
-    return {factor, QStringLiteral("приведено к Uном = %1 В (измерено %2 В): %3")
-                        .arg(Number(*rated, 1), Number(*measured, 1), law)};
+    return {factor, QStringLiteral("приведено к %1 = %2 В (измерено %3 В): %4")
+                        .arg(ratedVoltage.Name, Number(*rated, 1), Number(*measured, 1), law.arg(ratedVoltage.Name))};
 }
 
 TJudgement NoLoadLossItem(const TNameplate& plate, std::optional<double> loss, const TVoltageCorrection& c)
@@ -129,8 +145,8 @@ TJudgedTest JudgeLowVoltage(const TNameplate& plate, const std::optional<TLowVol
         if (power && voltage)
             loss = *power * 3 / 2; // the window's total: half the sum of the three pairs
     }
-    const auto correction = NoLoadVoltageCorrection(SideVoltage(plate, plate.Judgement.NoLoadSide), voltage,
-                                                    QStringLiteral("P × (Uном/U)²"));
+    const auto correction = NoLoadVoltageCorrection(
+        SideVoltage(plate, plate.Judgement.NoLoadSide, NoLoadTestTap), voltage, QStringLiteral("P × (%1/U)²"));
     TJudgement current =
         detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
     current.Tolerance = detail::ToleranceText(plate.Judgement.NoLoadCurrentTolerancePercent, TLimit::Above);
@@ -147,13 +163,13 @@ TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhase
         voltage = reading->Voltage;
         loss = reading->Power;
     }
-    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.NoLoadSide);
-    const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage);
+    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.NoLoadSide, NoLoadTestTap);
+    const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage.Volts);
 
     TJudgement current =
         detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
     const double tolerance = plate.Judgement.NoLoadCurrentTolerancePercent;
-    const auto c = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("I × Uном/U"));
+    const auto c = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("I × %1/U"));
     if (reading && !ratedCurrent)
         current.Note = QStringLiteral("нет номинального тока: нужны мощность и напряжение");
     else if (reading) {
@@ -165,7 +181,7 @@ TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhase
     else
         Judge(current, tolerance, TLimit::Above);
 
-    const auto lossCorrection = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("P × (Uном/U)²"));
+    const auto lossCorrection = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("P × (%1/U)²"));
     return {QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection), current}};
 }
 
@@ -211,7 +227,7 @@ TLoadLoss ReferenceLoadLoss(const TNameplate& plate, double lossAtRated,
     if (!rHigh || !rLow)
         return {std::nullopt, QStringLiteral("не приведено к %1: нет сопротивлений %2")
                                   .arg(atRef, rLow ? QStringLiteral("ВН отв. %1").arg(tap) : QStringLiteral("НН"))};
-    const auto iHigh = RatedLineCurrent(plate, SideVoltage(plate, TSide::High));
+    const auto iHigh = RatedLineCurrent(plate, SideVoltage(plate, TSide::High, LoadTestTap).Volts);
     const auto iLow = RatedLineCurrent(plate, plate.LowVoltage);
     if (!iHigh || !iLow)
         return {std::nullopt, QStringLiteral("не приведено к %1: нет номинальных токов обеих обмоток").arg(atRef)};
@@ -269,7 +285,7 @@ TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThre
                               const std::optional<TResistanceGrid>& grid)
 {
     const auto reading = Reading(values);
-    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.LoadSide);
+    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.LoadSide, LoadTestTap).Volts;
     const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage);
     TJudgement loss = detail::Item(QStringLiteral("Потери КЗ"), QStringLiteral("Pк, Вт"), {}, plate.LoadLossW);
     TJudgement impedance =
@@ -367,13 +383,11 @@ TVerdict Overall(const TJudgementSheet& sheet)
     return overall;
 }
 
-std::optional<int> LoadTestTap(const TNameplate& nameplate)
+std::optional<int> PrincipalTap(const TNameplate& nameplate)
 {
-    const int count = nameplate.TapCount.value_or(MaxTapCount);
-    if (const auto& chosen = nameplate.Judgement.LoadTap)
-        return *chosen >= 1 && *chosen <= count ? chosen : std::nullopt;
     if (!nameplate.Tap1OffsetPercent || !nameplate.TapStepPercent)
         return std::nullopt;
+    const int count = nameplate.TapCount.value_or(MaxTapCount);
     int best = 1;
     double bestOffset = std::fabs(*nameplate.Tap1OffsetPercent);
     for (int tap = 2; tap <= count; ++tap) {
@@ -384,6 +398,27 @@ std::optional<int> LoadTestTap(const TNameplate& nameplate)
         }
     }
     return best;
+}
+
+namespace {
+
+std::optional<int> ChosenTap(const TNameplate& nameplate, const std::optional<int>& chosen)
+{
+    if (!chosen)
+        return PrincipalTap(nameplate);
+    return *chosen >= 1 && *chosen <= nameplate.TapCount.value_or(MaxTapCount) ? chosen : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> LoadTestTap(const TNameplate& nameplate)
+{
+    return ChosenTap(nameplate, nameplate.Judgement.LoadTap);
+}
+
+std::optional<int> NoLoadTestTap(const TNameplate& nameplate)
+{
+    return ChosenTap(nameplate, nameplate.Judgement.NoLoadTap);
 }
 
 TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& values,

@@ -95,9 +95,15 @@ TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceG
 // no value.
 std::optional<double> ResistanceValue(float stored);
 
-// The tap the load test was made on: the plate's choice, else the tap nearest 0 % offset (the
-// lower-numbered on a tie); empty when the plate gives no taps.
+// The principal tap: the one nearest 0 % offset (the lower-numbered on a tie); empty when the plate
+// gives no taps.
+std::optional<int> PrincipalTap(const TNameplate& nameplate);
+// The tap the load test was made on: the plate's choice, else the principal tap; empty when the
+// plate gives no taps or its choice is not on it.
 std::optional<int> LoadTestTap(const TNameplate& nameplate);
+// The tap a no-load test on the high side was made on, the same way: its own choice, else the
+// principal tap. The load test's tap never moves it.
+std::optional<int> NoLoadTestTap(const TNameplate& nameplate);
 
 // A high-voltage tap whose resistance lies farther than this off the straight line through all
 // taps is flagged: well above a meter's scatter, well below a bad contact's few milliohms.

@@ -208,6 +208,66 @@ private slots:
         QCOMPARE(loss->Note.isEmpty(), volts == 400.0);
     }
 
+    // 250 kVA, 10/0.4 kV, Yzn11, ±4 x 2.5 % (tap 5 at 0 %, tap 7 at 9500 V), energised on the high
+    // side at 10450 V: P = 756.10 W, I = 0.35838 A. At 10000 V: P0 = 756.10 x (10000/10450)² =
+    // 692.38 W, +15.40 % of 600 W; I_r = 14.434 A, i0 = 0.35838 x 10000/10450 / 14.434 = 2.3760 %,
+    // +32.00 % of 1.8 %. At tap 7: 624.88 W, +4.15 %; 2.1443 %, +19.13 %.
+    void noLoadTap_data()
+    {
+        QTest::addColumn<int>("loadTap");   // 0: not chosen
+        QTest::addColumn<int>("noLoadTap"); // 0: not chosen
+        QTest::addColumn<double>("p0");
+        QTest::addColumn<TVerdict>("p0Verdict");
+        QTest::addColumn<double>("i0");
+        QTest::addColumn<TVerdict>("i0Verdict");
+        QTest::addColumn<QString>("note");
+        const QString principal = QStringLiteral("приведено к Uном = 10000 В (измерено 10450 В)");
+        QTest::newRow("principal tap") << 0 << 0 << 692.383416 << Fail << 2.376009 << Fail << principal;
+        QTest::newRow("load test on tap 7") << 7 << 0 << 692.383416 << Fail << 2.376009 << Fail << principal;
+        QTest::newRow("load test on tap 1") << 1 << 0 << 692.383416 << Fail << 2.376009 << Fail << principal;
+        QTest::newRow("no-load test on tap 7")
+            << 0 << 7 << 624.876033 << Pass << 2.144348 << Pass
+            << QStringLiteral("приведено к Uотв.7 = 9500 В (измерено 10450 В): P × (Uотв.7/U)²");
+        QTest::newRow("no-load test on the principal tap named")
+            << 7 << 5 << 692.383416 << Fail << 2.376009 << Fail << principal;
+    }
+
+    void noLoadTap()
+    {
+        QFETCH(int, loadTap);
+        QFETCH(int, noLoadTap);
+        QFETCH(double, p0);
+        QFETCH(TVerdict, p0Verdict);
+        QFETCH(double, i0);
+        QFETCH(TVerdict, i0Verdict);
+        QFETCH(QString, note);
+        TNameplate plate = Plate630();
+        plate.RatedPowerKva = 250;
+        plate.TapCount = 9;
+        plate.Tap1OffsetPercent = 10;
+        QString error;
+        QVERIFY(SetVectorGroup(plate, QStringLiteral("Yzn11"), error));
+        plate.LowMaterial = TMaterial::Aluminium;
+        plate.NoLoadLossW = 600;
+        plate.NoLoadCurrentPercent = 1.8;
+        plate.Judgement.NoLoadSide = TSide::High;
+        if (loadTap)
+            plate.Judgement.LoadTap = loadTap;
+        if (noLoadTap)
+            plate.Judgement.NoLoadTap = noLoadTap;
+        TTestSetValues v;
+        v.NoLoad = ThreePhase(10450, 0.35838, 756.10);
+        const auto sheet = JudgeTestSet(plate, v, std::nullopt);
+        const TJudgement* loss = Find(sheet, NoLoad, NoLoadLoss);
+        const TJudgement* current = Find(sheet, NoLoad, NoLoadCurrent);
+        CompareItem(loss, p0, (p0 / 600 - 1) * 100, p0Verdict);
+        CompareItem(current, i0, (i0 / 1.8 - 1) * 100, i0Verdict);
+        QVERIFY2(loss->Note.startsWith(note), qPrintable(loss->Note));
+        QVERIFY2(current->Note.startsWith(note.left(note.indexOf(QLatin1Char(')')))), qPrintable(current->Note));
+        if (note.contains(QStringLiteral("отв.")))
+            QVERIFY(!loss->Note.contains(QStringLiteral("Uном")) && !current->Note.contains(QStringLiteral("Uном")));
+    }
+
     void lowVoltageNoLoad()
     {
         TTestSetValues v;
