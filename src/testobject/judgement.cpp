@@ -68,12 +68,95 @@ std::optional<double> RatedLineCurrent(const TNameplate& plate, std::optional<do
     return *plate.RatedPowerKva * 1000 / (std::numbers::sqrt3 * *lineVoltage);
 }
 
-// The three line voltages and currents averaged, the three powers summed.
+// ---- readings that cannot be ---------------------------------------------------------------------
+
+// A reading at or below zero: how to say so, and what the engineer checks first.
+struct TQuantity
+{
+    QString Name;
+    QString Negative;
+    QString Zero;
+    QString Check;
+};
+
+const TQuantity PowerQuantity{QStringLiteral("мощность"), QStringLiteral("отрицательна"), QStringLiteral("равна нулю"),
+                              QStringLiteral("проверьте подключение трансформаторов тока")};
+const TQuantity CurrentQuantity{QStringLiteral("ток"), QStringLiteral("отрицателен"), QStringLiteral("равен нулю"),
+                                QStringLiteral("проверьте подключение трансформаторов тока")};
+const TQuantity VoltageQuantity{QStringLiteral("напряжение"), QStringLiteral("отрицательно"),
+                                QStringLiteral("равно нулю"),
+                                QStringLiteral("проверьте подключение трансформаторов напряжения")};
+const QStringList LineParts{QStringLiteral(" AB"), QStringLiteral(" BC"), QStringLiteral(" CA")};
+const QStringList PhaseParts{QStringLiteral(" фазы A"), QStringLiteral(" фазы B"), QStringLiteral(" фазы C")};
+const QStringList PairParts{QStringLiteral(" пары AB"), QStringLiteral(" пары BC"), QStringLiteral(" пары CA")};
+
+// Why a value cannot be what the instrument measured on a transformer, or empty. part: whose value,
+// e.g. " фазы B"; empty for a total.
+QString SignFault(const std::optional<double>& value, const TQuantity& q, const QString& part = {})
+{
+    if (!value || *value > 0)
+        return {};
+    return QStringLiteral("%1%2 %3: %4").arg(q.Name, part, *value < 0 ? q.Negative : q.Zero, q.Check);
+}
+
+QString SignFault(const TOptionalTriple& values, const TQuantity& q, const QStringList& parts)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (QString fault = SignFault(values[i], q, parts[qsizetype(i)]); !fault.isEmpty())
+            return fault;
+    return {};
+}
+
+// The first fault found, or empty.
+QString FirstFault(std::initializer_list<QString> faults)
+{
+    for (const QString& fault : faults)
+        if (!fault.isEmpty())
+            return fault;
+    return {};
+}
+
+// Why a figure lies beyond what any transformer of the plate's rating gives, or empty. what: the
+// figure as the note names it, e.g. "P0 = 0,002 % Sном".
+QString RangeFault(const std::optional<double>& percent, const TPlausibleRange& range, const QString& what)
+{
+    if (!percent || (*percent >= range.Low && *percent <= range.High))
+        return {};
+    const bool low = *percent < range.Low;
+    return QStringLiteral("%1 = %2 %%3: у силового трансформатора не бывает %4 %5 % — проверьте "
+                          "коэффициенты трансформаторов тока и напряжения")
+        .arg(what, detail::Significant(*percent), what.startsWith(QLatin1Char('P')) ? QStringLiteral(" Sном") : QString(),
+             low ? QStringLiteral("меньше") : QStringLiteral("больше"), Number(low ? range.Low : range.High, 2));
+}
+
+// A loss as percent of the rated power, when the plate gives it.
+std::optional<double> PercentOfRating(const TNameplate& plate, const std::optional<double>& watts)
+{
+    if (!watts || !plate.RatedPowerKva || !(*plate.RatedPowerKva > 0))
+        return std::nullopt;
+    return *watts / (*plate.RatedPowerKva * 10);
+}
+
+// An item whose reading cannot be a transformer's: shown as computed, without a verdict.
+void Refuse(TJudgement& item, const QString& fault, double tolerancePercent, TLimit limit)
+{
+    item.Note = fault;
+    item.Implausible = true;
+    item.Verdict = TVerdict::NotJudged;
+    item.Deviation.reset();
+    item.Tolerance = detail::ToleranceText(tolerancePercent, limit);
+}
+
+// The three line voltages and currents averaged, the three powers summed; and why any of them
+// cannot be.
 struct TThreePhaseReading
 {
     double Voltage;
     double Current;
     double Power;
+    QString VoltageFault;
+    QString CurrentFault;
+    QString PowerFault;
 };
 
 std::optional<TThreePhaseReading> Reading(const std::optional<TThreePhaseValues>& values)
@@ -82,9 +165,14 @@ std::optional<TThreePhaseReading> Reading(const std::optional<TThreePhaseValues>
         return std::nullopt;
     const auto voltage = Mean(values->LineVoltage);
     const auto current = Mean(values->Current);
-    if (!voltage || !current || !values->TotalPower || !(*current > 0))
+    if (!voltage || !current || !values->TotalPower)
         return std::nullopt;
-    return TThreePhaseReading{*voltage, *current, *values->TotalPower};
+    return TThreePhaseReading{*voltage,
+                              *current,
+                              *values->TotalPower,
+                              SignFault(values->LineVoltage, VoltageQuantity, LineParts),
+                              SignFault(values->Current, CurrentQuantity, PhaseParts),
+                              SignFault(values->TotalPower, PowerQuantity)};
 }
 
 // ---- no-load ------------------------------------------------------------------------------------
@@ -118,20 +206,31 @@ TVoltageCorrection NoLoadVoltageCorrection(const TRatedVoltage& ratedVoltage,
                         .arg(ratedVoltage.Name, Number(*rated, 1), Number(*measured, 1), law.arg(ratedVoltage.Name))};
 }
 
-TJudgement NoLoadLossItem(const TNameplate& plate, std::optional<double> loss, const TVoltageCorrection& c)
+// fault: why the reading cannot be, checked before anything else.
+TJudgement NoLoadLossItem(const TNameplate& plate, std::optional<double> loss, const TVoltageCorrection& c,
+                          const QString& fault)
 {
     TJudgement item =
         detail::Item(QStringLiteral("Потери ХХ"), QStringLiteral("P0, Вт"), loss, plate.NoLoadLossW);
+    const double tolerance = plate.Judgement.NoLoadLossTolerancePercent;
+    if (loss && !fault.isEmpty()) {
+        Refuse(item, fault, tolerance, TLimit::Above);
+        return item;
+    }
     if (loss)
         item.Note = c.Note;
-    const double tolerance = plate.Judgement.NoLoadLossTolerancePercent;
     if (loss && !c.Factor) { // shown as measured, never judged uncorrected
         item.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
         return item;
     }
     if (loss)
         item.Measured = *loss * *c.Factor * *c.Factor;
-    Judge(item, tolerance, TLimit::Above);
+    if (const QString range = RangeFault(PercentOfRating(plate, item.Measured), PlausibleLossPercent,
+                                         QStringLiteral("P0"));
+        !range.isEmpty())
+        Refuse(item, range, tolerance, TLimit::Above);
+    else
+        Judge(item, tolerance, TLimit::Above);
     return item;
 }
 
@@ -139,11 +238,16 @@ TJudgedTest JudgeLowVoltage(const TNameplate& plate, const std::optional<TLowVol
 {
     std::optional<double> loss;
     std::optional<double> voltage;
+    QString fault;
     if (values) {
         const auto power = Mean(values->Power);
         voltage = Mean(values->Voltage);
         if (power && voltage)
             loss = *power * 3 / 2; // the window's total: half the sum of the three pairs
+        // Each pair is excited on its own: each must take power, at a voltage, with a current.
+        fault = FirstFault({SignFault(values->Voltage, VoltageQuantity, PairParts),
+                            SignFault(values->Current, CurrentQuantity, PairParts),
+                            SignFault(values->Power, PowerQuantity, PairParts)});
     }
     const auto correction = NoLoadVoltageCorrection(
         SideVoltage(plate, plate.Judgement.NoLoadSide, NoLoadTestTap), voltage, QStringLiteral("P × (%1/U)²"));
@@ -151,7 +255,8 @@ TJudgedTest JudgeLowVoltage(const TNameplate& plate, const std::optional<TLowVol
         detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
     current.Tolerance = detail::ToleranceText(plate.Judgement.NoLoadCurrentTolerancePercent, TLimit::Above);
     current.Note = QStringLiteral("ток пары обмоток при возбуждении по фазам не линейный ток: с i0 не сравнивается");
-    return {QStringLiteral("Холостой ход при малом напряжении"), {NoLoadLossItem(plate, loss, correction), current}};
+    return {QStringLiteral("Холостой ход при малом напряжении"),
+            {NoLoadLossItem(plate, loss, correction, fault), current}};
 }
 
 TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhaseValues>& values)
@@ -159,9 +264,14 @@ TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhase
     const auto reading = Reading(values);
     std::optional<double> voltage;
     std::optional<double> loss;
+    QString lossFault;
+    QString currentFault;
     if (reading) {
         voltage = reading->Voltage;
         loss = reading->Power;
+        // A phase without current is a phase whose power is missing from the total.
+        lossFault = FirstFault({reading->VoltageFault, reading->CurrentFault, reading->PowerFault});
+        currentFault = FirstFault({reading->VoltageFault, reading->CurrentFault});
     }
     const auto ratedVoltage = SideVoltage(plate, plate.Judgement.NoLoadSide, NoLoadTestTap);
     const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage.Volts);
@@ -176,13 +286,18 @@ TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhase
         current.Measured = reading->Current * c.Factor.value_or(1) / *ratedCurrent * 100;
         current.Note = c.Note;
     }
-    if (current.Measured && !c.Factor) // shown as measured, never judged uncorrected
+    if (current.Measured && !currentFault.isEmpty())
+        Refuse(current, currentFault, tolerance, TLimit::Above);
+    else if (current.Measured && !c.Factor) // shown as measured, never judged uncorrected
         current.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
+    else if (const QString range = RangeFault(current.Measured, PlausibleNoLoadCurrentPercent, QStringLiteral("i0"));
+             !range.isEmpty())
+        Refuse(current, range, tolerance, TLimit::Above);
     else
         Judge(current, tolerance, TLimit::Above);
 
     const auto lossCorrection = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("P × (%1/U)²"));
-    return {QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection), current}};
+    return {QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection, lossFault), current}};
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -290,13 +405,29 @@ TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThre
     TJudgement loss = detail::Item(QStringLiteral("Потери КЗ"), QStringLiteral("Pк, Вт"), {}, plate.LoadLossW);
     TJudgement impedance =
         detail::Item(QStringLiteral("Напряжение КЗ"), QStringLiteral("uк, %"), {}, plate.ImpedancePercent);
-    if (reading && ratedCurrent)
+    const double lossTolerance = plate.Judgement.LoadLossTolerancePercent;
+    const double impedanceTolerance = plate.Judgement.ImpedanceTolerancePercent;
+    if (reading && !(reading->Current > 0)) { // nothing to bring to rated current
+        Refuse(loss, reading->CurrentFault, lossTolerance, TLimit::Above);
+        Refuse(impedance, reading->CurrentFault, impedanceTolerance, TLimit::Both);
+    } else if (reading && ratedCurrent) {
         JudgeLoadReading(plate, *reading, *ratedVoltage, *ratedCurrent, grid, loss, impedance);
-    else if (reading)
+        const QString lossFault = FirstFault({reading->CurrentFault, reading->PowerFault,
+                                              RangeFault(PercentOfRating(plate, loss.Measured), PlausibleLossPercent,
+                                                         QStringLiteral("Pк"))});
+        const QString impedanceFault =
+            FirstFault({reading->VoltageFault, reading->CurrentFault,
+                        RangeFault(impedance.Measured, PlausibleImpedancePercent, QStringLiteral("uк"))});
+        if (!lossFault.isEmpty())
+            Refuse(loss, lossFault, lossTolerance, TLimit::Above);
+        if (!impedanceFault.isEmpty())
+            Refuse(impedance, impedanceFault, impedanceTolerance, TLimit::Both);
+    } else if (reading)
         loss.Note = impedance.Note = QStringLiteral("нет номинального тока: нужны мощность и напряжение");
     if (loss.Tolerance.isEmpty()) // not already shown as not judged
-        Judge(loss, plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
-    Judge(impedance, plate.Judgement.ImpedanceTolerancePercent, TLimit::Both);
+        Judge(loss, lossTolerance, TLimit::Above);
+    if (impedance.Tolerance.isEmpty())
+        Judge(impedance, impedanceTolerance, TLimit::Both);
     return {QStringLiteral("Короткое замыкание"), {loss, impedance}};
 }
 

@@ -28,6 +28,9 @@ struct TJudgement
     QString Tolerance;               // as the user reads it: "±0,5 %", "+15 %", "0"
     TVerdict Verdict = TVerdict::NotJudged;
     QString Note; // why it is not judged, or which correction was applied
+    // The reading cannot be a transformer's (a power at or below zero, a figure no transformer of
+    // the rating gives): a fault of the connections or the ratios typed, never judged.
+    bool Implausible = false;
 
     bool operator==(const TJudgement&) const = default;
 };
@@ -108,6 +111,18 @@ std::optional<int> NoLoadTestTap(const TNameplate& nameplate);
 // A high-voltage tap whose resistance lies farther than this off the straight line through all
 // taps is flagged: well above a meter's scatter, well below a bad contact's few milliohms.
 constexpr double TrendTolerancePercent = 0.5;
+// What any power transformer gives, whatever its rating and design, in percent: the losses of the
+// rated power, the no-load current of the rated current, uk of the rated voltage. A figure beyond
+// these is a fault of the connections or of the ratios typed, never a verdict on the transformer.
+struct TPlausibleRange
+{
+    double Low;
+    double High;
+};
+constexpr TPlausibleRange PlausibleLossPercent{0.01, 10};
+constexpr TPlausibleRange PlausibleNoLoadCurrentPercent{0.01, 100};
+constexpr TPlausibleRange PlausibleImpedancePercent{0.5, 50};
+
 // The no-load readings are corrected to rated voltage only this close to it; farther off the core
 // is not linear enough for the square law.
 constexpr double NoLoadVoltageBandPercent = 10;

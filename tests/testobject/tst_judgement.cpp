@@ -283,6 +283,82 @@ private slots:
         CompareItem(Find(sheet, LowVoltageTest, NoLoadLoss), None, None, NotJudged);
     }
 
+    // Readings no transformer gives: a current transformer the wrong way round, a phase not
+    // connected, a ratio typed a thousand times too small. Shown, never judged, and said why.
+    void impossibleReading_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("P0 negative") << "no-load power -1050" << NoLoad << NoLoadLoss
+                                     << "мощность отрицательна: проверьте подключение трансформаторов тока";
+        QTest::newRow("P0 zero") << "no-load power 0" << NoLoad << NoLoadLoss << "мощность равна нулю";
+        QTest::newRow("P0 with a phase unconnected") << "no-load current B 0" << NoLoad << NoLoadLoss
+                                                     << "ток фазы B равен нулю";
+        QTest::newRow("i0 with a phase unconnected") << "no-load current B 0" << NoLoad << NoLoadCurrent
+                                                     << "ток фазы B равен нулю";
+        QTest::newRow("P0 without voltage") << "no-load voltage CA 0" << NoLoad << NoLoadLoss
+                                            << "напряжение CA равно нулю: проверьте подключение трансформаторов напряжения";
+        // 0.5 W of 630 kVA: 0.00008 %, a ratio typed wrong.
+        QTest::newRow("P0 far too small") << "no-load power 0.5" << NoLoad << NoLoadLoss
+                                          << "P0 = 0,00007937 % Sном: у силового трансформатора не бывает меньше 0,01 %";
+        QTest::newRow("i0 far too small") << "no-load current 0.0005" << NoLoad << NoLoadCurrent
+                                          << "i0 = 0,00005499 %";
+        QTest::newRow("low voltage: all powers zero") << "low-voltage powers 0" << LowVoltageTest << NoLoadLoss
+                                                      << "мощность пары AB равна нулю";
+        QTest::newRow("low voltage: one power negative") << "low-voltage power BC -600" << LowVoltageTest
+                                                         << NoLoadLoss << "мощность пары BC отрицательна";
+        QTest::newRow("Pk negative") << "load power -1900" << Load << LoadLoss << "мощность отрицательна";
+        QTest::newRow("Pk zero") << "load power 0" << Load << LoadLoss << "мощность равна нулю";
+        QTest::newRow("no load current") << "load currents 0" << Load << LoadLoss << "ток фазы A равен нулю";
+        QTest::newRow("uk without current") << "load currents 0" << Load << Impedance << "ток фазы A равен нулю";
+        QTest::newRow("uk without voltage") << "load voltages 0" << Load << Impedance << "напряжение AB равно нулю";
+        QTest::newRow("Pk far too large") << "load power 200000" << Load << LoadLoss << "больше 10 %";
+        QTest::newRow("uk far too small") << "load voltage 10" << Load << Impedance << "uк = 0,2000 %";
+    }
+
+    void impossibleReading()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, test);
+        QFETCH(QString, item);
+        QFETCH(QString, note);
+        TNameplate plate = Plate630();
+        plate.WindingTemperature = 75; // the load loss needs no correction to be judged
+        TTestSetValues v = SoundValues();
+        QCOMPARE(Overall(JudgeTestSet(plate, v, std::nullopt)), Pass);
+        const double value = change.section(QLatin1Char(' '), -1).toDouble();
+        if (change.startsWith("no-load power"))
+            v.NoLoad->TotalPower = value;
+        if (change == "no-load current B 0")
+            v.NoLoad->Current[1] = 0;
+        if (change == "no-load current 0.0005")
+            v.NoLoad->Current = Same(value);
+        if (change == "no-load voltage CA 0")
+            v.NoLoad->LineVoltage[2] = 0;
+        if (change == "low-voltage powers 0")
+            v.LowVoltage->Power = Same(0);
+        if (change == "low-voltage power BC -600")
+            v.LowVoltage->Power[1] = value;
+        if (change.startsWith("load power"))
+            v.ShortCircuit->TotalPower = value;
+        if (change == "load currents 0")
+            v.ShortCircuit->Current = Same(0);
+        if (change == "load voltages 0")
+            v.ShortCircuit->LineVoltage = Same(0);
+        if (change == "load voltage 10")
+            v.ShortCircuit->LineVoltage = Same(value);
+        const auto sheet = JudgeTestSet(plate, v, std::nullopt);
+        const TJudgement* judged = Find(sheet, test, item);
+        QVERIFY(judged);
+        QCOMPARE(judged->Verdict, NotJudged);
+        QVERIFY(judged->Implausible);
+        QVERIFY(!judged->Deviation);
+        QVERIFY2(judged->Note.contains(note), qPrintable(judged->Note));
+        QVERIFY(!judged->Tolerance.isEmpty());
+    }
+
     // P_k(I_r) = 7200 W, uk 5.5 % at 20 °C. With the resistances (IEC 60076-1 Annex E):
     // I²R = 1.5 x (1323 x 1.4 + 826875 x 0.0016) = 2778.3 + 1984.5 = 4762.8 W, additional 2437.2 W,
     // copper k = (235 + 75) / (235 + 20) = 1.215686:
