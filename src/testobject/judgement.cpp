@@ -37,6 +37,16 @@ QString PairName(int pair)
     return QLatin1String(names[pair]);
 }
 
+// The plate's taps with nothing measured on them; none when the plate does not say how many.
+template <class TMeasured> std::vector<int> MissingTaps(const TNameplate& plate, TMeasured measured)
+{
+    std::vector<int> missing;
+    for (int tap = 1; tap <= plate.TapCount.value_or(0); ++tap)
+        if (!measured(tap))
+            missing.push_back(tap);
+    return missing;
+}
+
 // The rated line voltage of a side, and its name in the notes: the high-voltage side at the tap
 // the test was made on ("Uотв.7"), "Uном" on the low side or at 0 % offset.
 struct TRatedVoltage
@@ -251,15 +261,17 @@ TJudgedTest JudgeLowVoltage(const TNameplate& plate, const std::optional<TLowVol
     }
     const auto correction = NoLoadVoltageCorrection(
         SideVoltage(plate, plate.Judgement.NoLoadSide, NoLoadTestTap), voltage, QStringLiteral("P × (%1/U)²"));
-    TJudgement current =
-        detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
-    current.Tolerance = detail::ToleranceText(plate.Judgement.NoLoadCurrentTolerancePercent, TLimit::Above);
-    current.Note = QStringLiteral("ток пары обмоток при возбуждении по фазам не линейный ток: с i0 не сравнивается");
-    return {QStringLiteral("Холостой ход при малом напряжении"),
-            {NoLoadLossItem(plate, loss, correction, fault), current}};
+    // The pair current is not a line current: this test has no i0 to judge. Nor does the plate call
+    // for it when the test at rated voltage was made; its NotMade is the no-load test's.
+    TJudgedTest test{QStringLiteral("Холостой ход при малом напряжении"),
+                     {NoLoadLossItem(plate, loss, correction, fault)}};
+    test.Made = values.has_value();
+    return test;
 }
 
-TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhaseValues>& values)
+// lowVoltageMade: the no-load loss was measured at low voltage instead.
+TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhaseValues>& values,
+                        bool lowVoltageMade)
 {
     const auto reading = Reading(values);
     std::optional<double> voltage;
@@ -297,7 +309,13 @@ TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhase
         Judge(current, tolerance, TLimit::Above);
 
     const auto lossCorrection = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("P × (%1/U)²"));
-    return {QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection, lossFault), current}};
+    TJudgedTest test{QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection, lossFault), current}};
+    test.Made = values.has_value();
+    if (!test.Made && !lowVoltageMade && (plate.NoLoadLossW || plate.NoLoadCurrentPercent))
+        test.NotMade << QStringLiteral("холостой ход");
+    else if (!test.Made && plate.NoLoadCurrentPercent)
+        test.NotMade << QStringLiteral("ток холостого хода при номинальном напряжении");
+    return test;
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -428,7 +446,11 @@ TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThre
         Judge(loss, lossTolerance, TLimit::Above);
     if (impedance.Tolerance.isEmpty())
         Judge(impedance, impedanceTolerance, TLimit::Both);
-    return {QStringLiteral("Короткое замыкание"), {loss, impedance}};
+    TJudgedTest test{QStringLiteral("Короткое замыкание"), {loss, impedance}};
+    test.Made = values.has_value();
+    if (!test.Made && (plate.LoadLossW || plate.ImpedancePercent))
+        test.NotMade << QStringLiteral("короткое замыкание");
+    return test;
 }
 
 // ---- ratio and group ----------------------------------------------------------------------------
@@ -450,7 +472,14 @@ TJudgedTest JudgeRatio(const TNameplate& plate, const TTestSetValues& values)
             test.Items.push_back(item);
         }
     }
-    if (test.Items.empty())
+    test.Made = !test.Items.empty();
+    const bool declared = plate.HighVoltage && plate.LowVoltage;
+    const auto missing = MissingTaps(plate, [&](int tap) { return values.Ratio[std::size_t(tap - 1)].has_value(); });
+    if (!test.Made && declared)
+        test.NotMade << QStringLiteral("коэффициент трансформации");
+    else if (!missing.empty() && declared)
+        test.NotMade << QStringLiteral("коэффициент трансформации на отв. %1").arg(detail::TapList(missing));
+    if (!test.Made)
         test.Items.push_back(NotMeasured(
             QStringLiteral("Кт"), detail::ToleranceText(plate.Judgement.RatioTolerancePercent, TLimit::Both)));
     return test;
@@ -481,6 +510,8 @@ TJudgement GroupItem(const TNameplate& plate, int tap, const TRatioValues& recor
         item.Note = NoMeasurement;
     else if (!plate.VectorGroup)
         item.Note = QStringLiteral("нет группы на табличке");
+    else if (plate.TapCount && tap > *plate.TapCount) // as the ratio there: the plate may be another's
+        item.Note = QStringLiteral("на табличке нет такого отвода; ") + pairs.join(QStringLiteral(", "));
     else {
         item.Verdict = differs ? TVerdict::Fail : TVerdict::Pass;
         item.Note = pairs.join(QStringLiteral(", "));
@@ -494,7 +525,10 @@ TJudgedTest JudgeGroup(const TNameplate& plate, const TTestSetValues& values)
     for (int tap = 1; tap <= MaxTapCount; ++tap)
         if (const auto& record = values.Ratio[std::size_t(tap - 1)])
             test.Items.push_back(GroupItem(plate, tap, *record));
-    if (test.Items.empty())
+    test.Made = !test.Items.empty();
+    if (!test.Made && plate.VectorGroup)
+        test.NotMade << QStringLiteral("группа соединения");
+    if (!test.Made)
         test.Items.push_back(NotMeasured(QStringLiteral("Группа"), GroupTolerance));
     return test;
 }
@@ -512,6 +546,26 @@ TVerdict Overall(const TJudgementSheet& sheet)
                 overall = TVerdict::Pass;
         }
     return overall;
+}
+
+TConclusion Conclude(const TJudgementSheet& sheet, const QStringList& notMade)
+{
+    TConclusion conclusion;
+    conclusion.Verdict = Overall(sheet);
+    for (const TJudgedTest& test : sheet) {
+        conclusion.NotMade += test.NotMade;
+        if (!test.Made)
+            continue;
+        for (const TJudgement& item : test.Items) {
+            if (item.Verdict != TVerdict::NotJudged)
+                continue;
+            ++conclusion.NotJudged;
+            if (item.Implausible)
+                conclusion.Implausible << QStringLiteral("%1: %2 (%3)").arg(test.Title, item.Item, item.Quantity);
+        }
+    }
+    conclusion.NotMade += notMade;
+    return conclusion;
 }
 
 std::optional<int> PrincipalTap(const TNameplate& nameplate)
@@ -555,7 +609,8 @@ std::optional<int> NoLoadTestTap(const TNameplate& nameplate)
 TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& values,
                              const std::optional<TResistanceGrid>& resistances)
 {
-    return {JudgeLowVoltage(nameplate, values.LowVoltage), JudgeNoLoad(nameplate, values.NoLoad),
+    return {JudgeLowVoltage(nameplate, values.LowVoltage),
+            JudgeNoLoad(nameplate, values.NoLoad, values.LowVoltage.has_value()),
             JudgeShortCircuit(nameplate, values.ShortCircuit, resistances), JudgeRatio(nameplate, values),
             JudgeGroup(nameplate, values)};
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -40,6 +41,12 @@ struct TJudgedTest
 {
     QString Title;
     std::vector<TJudgement> Items;
+    // What of this test the plate calls for and nothing measured, as the overall verdict lists it:
+    // "коэффициент трансформации на отв. 4–9", "короткое замыкание".
+    QStringList NotMade = {};
+    // False when nothing of this test was measured: its items only say so, and do not count as
+    // items left without a verdict.
+    bool Made = true;
 
     bool operator==(const TJudgedTest&) const = default;
 };
@@ -48,6 +55,23 @@ using TJudgementSheet = std::vector<TJudgedTest>;
 
 // Fail when any item fails, Pass when at least one passes and none fails, otherwise NotJudged.
 TVerdict Overall(const TJudgementSheet& sheet);
+
+// The overall verdict as a document may state it: a pass only counts as complete when every test
+// the plate calls for was made and every item of them judged.
+struct TConclusion
+{
+    TVerdict Verdict = TVerdict::NotJudged; // Overall of the items
+    QStringList NotMade;                    // the tests' NotMade, in order
+    int NotJudged = 0;                      // items of the tests made left without a verdict
+    QStringList Implausible;                // of those, the readings no transformer gives
+
+    bool Complete() const { return NotMade.isEmpty() && NotJudged == 0; }
+    bool operator==(const TConclusion&) const = default;
+};
+
+// notMade: tests the plate calls for that the sheet leaves out altogether (a protocol shows only
+// the tests made).
+TConclusion Conclude(const TJudgementSheet& sheet, const QStringList& notMade = {});
 
 // What the test set measured, already in physical units; every value the instrument did not give
 // (no data, an invalid pair, a NaN from a file) is empty.

@@ -1,6 +1,8 @@
 // The test set's results judged against the plate; every figure below is worked by hand.
 #include "judgementfixture.h"
 
+#include "testobject/verdicttexts.h"
+
 using namespace fixture;
 
 namespace {
@@ -275,9 +277,7 @@ private slots:
         v.LowVoltage = TLowVoltageValues{Same(380), Same(2), Triple(600, 600, 700)};
         auto sheet = JudgeTestSet(Plate630(), v, std::nullopt);
         CompareItem(Find(sheet, LowVoltageTest, NoLoadLoss), 1052.631579, 0.250627, Pass);
-        const TJudgement* current = Find(sheet, LowVoltageTest, NoLoadCurrent);
-        CompareItem(current, None, None, NotJudged);
-        QVERIFY(current->Note.contains(QStringLiteral("не сравнивается")));
+        QVERIFY(!Find(sheet, LowVoltageTest, NoLoadCurrent)); // a pair current is no line current
         v.LowVoltage->Power[1].reset(); // one pair not measured yet: no total, as in the window
         sheet = JudgeTestSet(Plate630(), v, std::nullopt);
         CompareItem(Find(sheet, LowVoltageTest, NoLoadLoss), None, None, NotJudged);
@@ -519,6 +519,98 @@ private slots:
         QCOMPARE(judged->Verdict, NotJudged);
         QVERIFY(!judged->Note.isEmpty());
         QVERIFY(!judged->Deviation);
+    }
+
+    // "норма" only when every test the plate calls for was made and every item judged; otherwise
+    // what is open is listed, the tests not made by name.
+    void conclusion_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<TVerdict>("verdict");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("notMade");
+        QTest::addColumn<int>("notJudged");
+        QTest::addColumn<QStringList>("implausible");
+        const QStringList none;
+        QTest::newRow("everything") << "" << Pass << "норма" << none << 0 << none;
+        QTest::newRow("ratio of three taps alone")
+            << "three taps alone" << Pass << "норма по выполненным испытаниям"
+            << QStringList{"холостой ход", "короткое замыкание", "коэффициент трансформации на отв. 4–5"} << 0
+            << none;
+        QTest::newRow("taps 2 and 4 missing") << "taps 2 and 4 missing" << Pass << "норма по выполненным испытаниям"
+                                              << QStringList{"коэффициент трансформации на отв. 2, 4"} << 0 << none;
+        QTest::newRow("low voltage alone") << "no rated-voltage no-load" << Pass << "норма по выполненным испытаниям"
+                                           << QStringList{"ток холостого хода при номинальном напряжении"} << 0
+                                           << none;
+        QTest::newRow("rated voltage alone") << "no low-voltage no-load" << Pass << "норма" << none << 0 << none;
+        QTest::newRow("load loss not corrected") << "no resistances" << Pass << "норма по выполненным испытаниям"
+                                                 << none << 1 << none;
+        QTest::newRow("negative P0") << "negative P0" << Pass << "норма по выполненным испытаниям" << none << 1
+                                     << QStringList{"Холостой ход: Потери ХХ (P0, Вт)"};
+        QTest::newRow("a failure and a test not made")
+            << "failing ratio, no load test" << Fail << "не норма" << QStringList{"короткое замыкание"} << 0 << none;
+        QTest::newRow("nothing measured") << "nothing" << NotJudged << "не оценено"
+                                          << QStringList{"холостой ход", "короткое замыкание",
+                                                         "коэффициент трансформации", "группа соединения"}
+                                          << 0 << none;
+    }
+
+    void conclusion()
+    {
+        QFETCH(QString, change);
+        QFETCH(TVerdict, verdict);
+        QFETCH(QString, text);
+        QFETCH(QStringList, notMade);
+        QFETCH(int, notJudged);
+        QFETCH(QStringList, implausible);
+        TTestSetValues v = SoundValues();
+        std::optional<TResistanceGrid> grid = Resistances();
+        if (change == "three taps alone") {
+            v = {};
+            v.Ratio = SoundValues().Ratio;
+            v.Ratio[3].reset();
+            v.Ratio[4].reset();
+        }
+        if (change == "taps 2 and 4 missing") {
+            v.Ratio[1].reset();
+            v.Ratio[3].reset();
+        }
+        if (change == "no rated-voltage no-load")
+            v.NoLoad.reset();
+        if (change == "no low-voltage no-load")
+            v.LowVoltage.reset();
+        if (change == "no resistances")
+            grid.reset();
+        if (change == "negative P0")
+            v.NoLoad->TotalPower = -1050;
+        if (change == "failing ratio, no load test") {
+            v.Ratio[0]->Ratio[0] = *v.Ratio[0]->Ratio[0] * 1.01;
+            v.ShortCircuit.reset();
+        }
+        if (change == "nothing")
+            v = {};
+        const TConclusion c = Conclude(JudgeTestSet(Plate630(), v, grid));
+        QCOMPARE(c.Verdict, verdict);
+        QCOMPARE(ConclusionText(c), text);
+        QCOMPARE(c.NotMade, notMade);
+        QCOMPARE(c.NotJudged, notJudged);
+        QCOMPARE(c.Implausible, implausible);
+        QCOMPARE(ConclusionColour(c), text == "норма" ? Pass : verdict == Fail ? Fail : NotJudged);
+        QCOMPARE(ConclusionDetails(c).isEmpty(), c.Complete());
+    }
+
+    // A tap the plate does not have: its group is flagged as its ratio is, never judged.
+    void groupOnATapThePlateLacks()
+    {
+        TTestSetValues v;
+        v.Ratio[5] = TRatioValues{Same(23.1), {11, 11, 11}};
+        const auto sheet = JudgeTestSet(Plate630(), v, std::nullopt); // five taps
+        for (const auto& [test, item] : {std::pair{Ratio, QStringLiteral("Отв. 6, AB")}, std::pair{Group, QStringLiteral("Отв. 6")}}) {
+            const TJudgement* judged = Find(sheet, test, item);
+            QVERIFY(judged);
+            QCOMPARE(judged->Verdict, NotJudged);
+            QVERIFY2(judged->Note.startsWith(QStringLiteral("на табличке нет такого отвода")), qPrintable(judged->Note));
+        }
     }
 
     void overall()
