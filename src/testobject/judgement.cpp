@@ -2,6 +2,8 @@
 
 #include "testobject/judgementtext.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -384,6 +386,89 @@ TLoadLoss ReferenceLoadLoss(const TNameplate& plate, double lossAtRated,
                 .arg(atRef, Number(i2r, 0), Number(additional, 0), Number(kEffective, 4))};
 }
 
+// The windings' temperature at the test, when the plate does not give it, lies between this and the
+// reference temperature: transformers are tested above freezing, and a colder one needs its
+// temperature written down.
+constexpr double LowestTestTemperature = 0;
+
+// k = (C + θ_ref) / (C + θ) over every temperature and material the plate leaves possible: θ as given,
+// else from LowestTestTemperature to θ_ref; C of the windings' materials, either where not given.
+struct TFactorRange
+{
+    double Low;
+    double High;
+};
+
+std::optional<TFactorRange> TemperatureFactorRange(const TNameplate& plate)
+{
+    if (!plate.ReferenceTemperature)
+        return std::nullopt;
+    const double reference = *plate.ReferenceTemperature;
+    const auto& theta = plate.WindingTemperature;
+    const std::array temperatures{theta.value_or(std::min(LowestTestTemperature, reference)), theta.value_or(reference)};
+    std::vector<TMaterial> materials;
+    for (const auto& material : {plate.HighMaterial, plate.LowMaterial})
+        if (material)
+            materials.push_back(*material);
+        else
+            materials.insert(materials.end(), {TMaterial::Copper, TMaterial::Aluminium});
+    std::optional<TFactorRange> range;
+    for (const TMaterial material : materials)
+        for (const double temperature : temperatures) { // k is monotonic in θ: the ends are enough
+            const auto k = detail::TemperatureFactor(material, temperature, reference);
+            if (!k)
+                return std::nullopt;
+            range = range ? TFactorRange{std::min(range->Low, *k), std::max(range->High, *k)} : TFactorRange{*k, *k};
+        }
+    return range;
+}
+
+QString SignedNumber(double value)
+{
+    const QString text = Number(value, 2);
+    return value > 0 && text != QLatin1String("0") ? QLatin1Char('+') + text : text;
+}
+
+// uk at the reference temperature when the load loss could not be brought there: the reactive part
+// stays, the resistive part ur = P_k / (10 S_r) becomes ur·k when all of P_k is I²R and ur/k when all
+// of it is additional loss, for every k the plate leaves possible. A verdict only where the whole
+// range of uk lies on one side of the limit.
+void JudgeImpedanceRange(const TNameplate& plate, double ukAtTest, double urAtTest, TJudgement& impedance)
+{
+    const double tolerance = plate.Judgement.ImpedanceTolerancePercent;
+    impedance.Tolerance = detail::ToleranceText(tolerance, TLimit::Both);
+    const auto k = TemperatureFactorRange(plate);
+    if (!k) {
+        impedance.Note = QStringLiteral("при температуре испытания: поправка к температуре приведения неизвестна");
+        return;
+    }
+    const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
+    const double low = std::sqrt(ux2 + std::pow(urAtTest * std::min(k->Low, 1 / k->High), 2));
+    const double high = std::sqrt(ux2 + std::pow(urAtTest * std::max(k->High, 1 / k->Low), 2));
+    QString range = QStringLiteral("при %1 °C от %2 до %3 %")
+                        .arg(Number(*plate.ReferenceTemperature, 1), Number(low, 3), Number(high, 3));
+    if (!impedance.Declared || !(*impedance.Declared > 0)) {
+        impedance.Tolerance.clear(); // the verdict's own rule says what is missing
+        return;
+    }
+    const double declared = *impedance.Declared;
+    const double lowDeviation = (low / declared - 1) * 100;
+    const double highDeviation = (high / declared - 1) * 100;
+    range += QStringLiteral(" (%1 … %2 %)").arg(SignedNumber(lowDeviation), SignedNumber(highDeviation));
+    const bool inside = std::fabs(lowDeviation) <= tolerance + detail::Slack &&
+                        std::fabs(highDeviation) <= tolerance + detail::Slack;
+    const bool outside = lowDeviation > tolerance + detail::Slack || highDeviation < -tolerance - detail::Slack;
+    if (!inside && !outside) {
+        impedance.Note = range + QStringLiteral(": граница допуска внутри, оценка зависит от неизвестной "
+                                                "поправки к температуре приведения (см. Pк)");
+        return;
+    }
+    impedance.Deviation = (ukAtTest / declared - 1) * 100;
+    impedance.Verdict = inside ? TVerdict::Pass : TVerdict::Fail;
+    impedance.Note = range + (inside ? QStringLiteral(": в допуске при любой поправке к температуре приведения")
+                                     : QStringLiteral(": вне допуска при любой поправке к температуре приведения"));
+}
+
 // P_k(I_r) = P (I_r / I)², uk = U (I_r / I) / U_r; the loss judged only at reference temperature.
 void JudgeLoadReading(const TNameplate& plate, const TThreePhaseReading& reading, double ratedVoltage,
                       double ratedCurrent, const std::optional<TResistanceGrid>& grid, TJudgement& loss,
@@ -395,20 +480,28 @@ void JudgeLoadReading(const TNameplate& plate, const TThreePhaseReading& reading
     const TLoadLoss reference = ReferenceLoadLoss(plate, lossAtRated, grid);
     loss.Note = reference.Note;
     impedance.Measured = ukAtTest;
+    const double urAtTest = lossAtRated / (*plate.RatedPowerKva * 10);
+    const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
+    const bool noReactance = ux2 < 0; // more active power than apparent: no measurement of a transformer
+    if (noReactance)
+        Refuse(impedance,
+               QStringLiteral("активная составляющая %1 % больше самого uк: проверьте подключение "
+                              "трансформаторов тока и напряжения")
+                   .arg(Number(urAtTest, 3)),
+               plate.Judgement.ImpedanceTolerancePercent, TLimit::Both);
     if (!reference.Reference) {
         // Shown at rated current but not judged: the missing correction may well exceed the tolerance.
         loss.Measured = lossAtRated;
         loss.Tolerance = detail::ToleranceText(plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
-        impedance.Note = QStringLiteral("при температуре испытания; поправка мала против допуска");
+        if (!noReactance)
+            JudgeImpedanceRange(plate, ukAtTest, urAtTest, impedance);
         return;
     }
     loss.Measured = reference.Reference;
     Judge(loss, plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
     // The reactance stays, the resistive part follows the load loss (IEC 60076-1, 11.4).
-    const double urAtTest = lossAtRated / (*plate.RatedPowerKva * 10);
     const double urRef = *reference.Reference / (*plate.RatedPowerKva * 10);
-    const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
-    if (ux2 >= 0 && urRef != urAtTest) {
+    if (!noReactance && urRef != urAtTest) {
         impedance.Measured = std::sqrt(ux2 + urRef * urRef);
         impedance.Note = QStringLiteral("приведено к температуре приведения: реактивная часть неизменна");
     }
@@ -433,8 +526,9 @@ TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThre
         const QString lossFault = FirstFault({reading->CurrentFault, reading->PowerFault,
                                               RangeFault(PercentOfRating(plate, loss.Measured), PlausibleLossPercent,
                                                          QStringLiteral("Pк"))});
+        // uk is brought to the reference temperature with the power: a miswired power spoils it too.
         const QString impedanceFault =
-            FirstFault({reading->VoltageFault, reading->CurrentFault,
+            FirstFault({reading->VoltageFault, reading->CurrentFault, reading->PowerFault,
                         RangeFault(impedance.Measured, PlausibleImpedancePercent, QStringLiteral("uк"))});
         if (!lossFault.isEmpty())
             Refuse(loss, lossFault, lossTolerance, TLimit::Above);

@@ -315,6 +315,7 @@ private slots:
         QTest::newRow("uk without current") << "load currents 0" << Load << Impedance << "ток фазы A равен нулю";
         QTest::newRow("uk without voltage") << "load voltages 0" << Load << Impedance << "напряжение AB равно нулю";
         QTest::newRow("Pk far too large") << "load power 200000" << Load << LoadLoss << "больше 10 %";
+        QTest::newRow("uk below its active part") << "load power 200000" << Load << Impedance << "больше самого uк";
         QTest::newRow("uk far too small") << "load voltage 10" << Load << Impedance << "uк = 0,2000 %";
     }
 
@@ -431,8 +432,62 @@ private slots:
         const TJudgement* ukItem = Find(sheet, Load, Impedance);
         QVERIFY(ukItem);
         QVERIFY2(qAbs(*ukItem->Measured - uk) < 1e-3, qPrintable(QString::number(*ukItem->Measured, 'f', 6)));
-        QCOMPARE(ukItem->Verdict, Pass);
+        // Its range at the reference temperature lies within the tolerance, but for a temperature no
+        // winding has.
+        QCOMPARE(ukItem->Verdict, change == "frozen" ? NotJudged : Pass);
         QCOMPARE(ukItem->Tolerance, QStringLiteral("±10 %"));
+    }
+
+    // 2500 kVA, 10/6.3 kV Yd11, no taps, materials and winding temperature not on the plate, no
+    // resistances. At rated current (144.34 A): uk = 659.34 / 10000 = 6.5934 %, P_k = 24191.5 W,
+    // ur = 0.96766 %. k over 0..75 °C and either material: 1 .. 300/225 = 1.3333; uk at 75 °C
+    // = √(6.5934² − ur² + (ur·k or ur/k)²) = 6.5620 .. 6.6484 %.
+    void impedanceRange_data()
+    {
+        QTest::addColumn<double>("declared");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<TVerdict>("verdict");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("range across the limit") << 6.0 << "" << NotJudged
+                                                << "при 75 °C от 6,562 до 6,648 % (+9,37 … +10,81 %): граница";
+        QTest::newRow("range inside") << 6.6 << "" << Pass << "(-0,57 … +0,73 %): в допуске";
+        QTest::newRow("range outside") << 5.5 << "" << Fail << "(+19,31 … +20,88 %): вне допуска";
+        // Copper at 20 °C narrows it (k = 310/255) but leaves it across the limit.
+        QTest::newRow("temperature known") << 6.0 << "copper at 20" << NotJudged << "от 6,57 до 6,627 %";
+        QTest::newRow("no reference temperature") << 6.0 << "no reference" << NotJudged << "неизвестна";
+    }
+
+    void impedanceRange()
+    {
+        QFETCH(double, declared);
+        QFETCH(QString, change);
+        QFETCH(TVerdict, verdict);
+        QFETCH(QString, note);
+        TNameplate plate = Plate630();
+        plate.RatedPowerKva = 2500;
+        plate.LowVoltage = 6300;
+        plate.TapCount.reset();
+        plate.Tap1OffsetPercent.reset();
+        plate.TapStepPercent.reset();
+        QString error;
+        QVERIFY(SetVectorGroup(plate, QStringLiteral("Yd11"), error));
+        plate.HighMaterial.reset();
+        plate.LowMaterial.reset();
+        plate.WindingTemperature.reset();
+        plate.LoadLossW = 24000;
+        plate.ImpedancePercent = declared;
+        if (change == "copper at 20") {
+            plate.HighMaterial = plate.LowMaterial = TMaterial::Copper;
+            plate.WindingTemperature = 20;
+        }
+        if (change == "no reference")
+            plate.ReferenceTemperature.reset();
+        TTestSetValues v;
+        v.ShortCircuit = ThreePhase(659.34, 2500000 / (std::sqrt(3.0) * 10000), 24191.5);
+        const TJudgement* uk = Find(JudgeTestSet(plate, v, std::nullopt), Load, Impedance);
+        CompareItem(uk, 6.5934, verdict == NotJudged ? None : std::optional((6.5934 / declared - 1) * 100), verdict);
+        QVERIFY2(uk->Note.contains(note), qPrintable(uk->Note));
+        QCOMPARE(uk->Tolerance, QStringLiteral("±10 %"));
     }
 
     // The plate with taps at 11.25 % down by 2.5 %: tap 5 (+1.25 %) and tap 6 (-1.25 %) are both
