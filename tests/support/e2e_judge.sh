@@ -69,7 +69,9 @@ e2e_check_judgements() {
     what="every judged item as the truth says" e2e_check [ "${PIPESTATUS[1]}" -eq 0 ]
     local key missing=""
     for key in "$@"; do
-        printf '%s\n' "$lines" | grep -q "^judge $key [a-z]*\$" || missing+=" [$key]"
+        # Not through a pipe: grep -q leaving at its match would end the writer with SIGPIPE, which
+        # pipefail takes for a miss.
+        grep -q "^judge $key [a-z]*\$" <<<"$lines" || missing+=" [$key]"
     done
     [ -z "$missing" ] || echo "not judged:$missing"
     what="every measured item judged" e2e_check [ -z "$missing" ]
