@@ -82,4 +82,9 @@ testobject::TJudgementSheet AllJudgements(const TProtocol& protocol)
     return sheet;
 }
 
+testobject::TConclusion Conclusion(const TProtocol& protocol)
+{
+    return testobject::Conclude(AllJudgements(protocol), protocol.NotMade);
+}
+
 } // namespace protocol

@@ -72,6 +72,9 @@ struct TProtocol
     testobject::TNameplate Nameplate;
     std::vector<TTest> Tests;
     std::vector<TPlot> Plots;
+    // Tests the plate calls for that the instruments in the protocol did not make at all (a test
+    // not made has no place among Tests).
+    QStringList NotMade;
 };
 
 // The deviation of the measured turns ratio from the declared one, in % per tap and pair AB, BC,
@@ -82,8 +85,10 @@ TPlot RatioPlot(const testobject::TNameplate& nameplate, const testobject::TTest
 // the phases AN, BN, CN; a bad tap-changer contact shows as a step.
 TPlot ResistancePlot(const testobject::TNameplate& nameplate, const testobject::TResistanceGrid& grid);
 
-// Every verdict of every test: the overall verdict is testobject::Overall of this.
+// Every verdict of every test.
 testobject::TJudgementSheet AllJudgements(const TProtocol& protocol);
+// The overall verdict: of every verdict, and of the tests not made.
+testobject::TConclusion Conclusion(const TProtocol& protocol);
 
 // The protocol as an A4 portrait PDF; empty when it could not be made. Needs a QGuiApplication
 // (the fonts), the offscreen platform will do.

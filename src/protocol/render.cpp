@@ -208,9 +208,12 @@ void AddPlots(TDocument& document, const TProtocol& protocol, const TPageStyle& 
 
 void AddConclusion(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
 {
-    const TVerdict overall = testobject::Overall(AllJudgements(protocol));
+    const testobject::TConclusion conclusion = Conclusion(protocol);
     document.Heading(QStringLiteral("Заключение"), style.Section, SectionSpaceMm);
-    document.Banner(QStringLiteral("Общая оценка: %1").arg(VerdictText(overall)), VerdictFill(overall), true);
+    document.Banner(QStringLiteral("Общая оценка: %1").arg(testobject::ConclusionText(conclusion)),
+                    VerdictFill(testobject::ConclusionColour(conclusion)), true);
+    for (const QString& line : testobject::ConclusionDetails(conclusion))
+        document.Heading(line, style.Text, 2);
     const QString line = QStringLiteral("____________________");
     document.Heading(QStringLiteral("Испытания провёл:   %1   %2").arg(line, protocol.Header.Operator), style.Text, 8);
     document.Heading(QStringLiteral("Протокол проверил:   %1").arg(line), style.Text, 6);

@@ -2,6 +2,8 @@
 
 #include "testobject/judgementtext.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -37,15 +39,38 @@ QString PairName(int pair)
     return QLatin1String(names[pair]);
 }
 
-// The rated line voltage of a side: the high-voltage side at the tap of the load test.
-std::optional<double> SideVoltage(const TNameplate& plate, TSide side)
+// The plate's taps with nothing measured on them; none when the plate does not say how many.
+template <class TMeasured> std::vector<int> MissingTaps(const TNameplate& plate, TMeasured measured)
+{
+    std::vector<int> missing;
+    for (int tap = 1; tap <= plate.TapCount.value_or(0); ++tap)
+        if (!measured(tap))
+            missing.push_back(tap);
+    return missing;
+}
+
+// The rated line voltage of a side, and its name in the notes: the high-voltage side at the tap
+// the test was made on ("Uотв.7"), "Uном" on the low side or at 0 % offset.
+struct TRatedVoltage
+{
+    std::optional<double> Volts;
+    QString Name = QStringLiteral("Uном");
+};
+
+TRatedVoltage SideVoltage(const TNameplate& plate, TSide side, std::optional<int> (*testTap)(const TNameplate&))
 {
     if (side == TSide::Low)
-        return plate.LowVoltage;
+        return {plate.LowVoltage};
     if (!plate.Tap1OffsetPercent || !plate.TapStepPercent)
-        return plate.HighVoltage; // no taps on the plate: the principal voltage
-    const auto tap = LoadTestTap(plate);
-    return tap ? TapHighVoltage(plate, *tap) : std::nullopt;
+        return {plate.HighVoltage}; // no taps on the plate: the principal voltage
+    const auto tap = testTap(plate);
+    if (!tap)
+        return {};
+    const double offset = *plate.Tap1OffsetPercent - *plate.TapStepPercent * (*tap - 1);
+    TRatedVoltage rated{TapHighVoltage(plate, *tap)};
+    if (std::fabs(offset) > 1e-9)
+        rated.Name = QStringLiteral("Uотв.%1").arg(*tap);
+    return rated;
 }
 
 std::optional<double> RatedLineCurrent(const TNameplate& plate, std::optional<double> lineVoltage)
@@ -55,12 +80,95 @@ std::optional<double> RatedLineCurrent(const TNameplate& plate, std::optional<do
     return *plate.RatedPowerKva * 1000 / (std::numbers::sqrt3 * *lineVoltage);
 }
 
-// The three line voltages and currents averaged, the three powers summed.
+// ---- readings that cannot be ---------------------------------------------------------------------
+
+// A reading at or below zero: how to say so, and what the engineer checks first.
+struct TQuantity
+{
+    QString Name;
+    QString Negative;
+    QString Zero;
+    QString Check;
+};
+
+const TQuantity PowerQuantity{QStringLiteral("мощность"), QStringLiteral("отрицательна"), QStringLiteral("равна нулю"),
+                              QStringLiteral("проверьте подключение трансформаторов тока")};
+const TQuantity CurrentQuantity{QStringLiteral("ток"), QStringLiteral("отрицателен"), QStringLiteral("равен нулю"),
+                                QStringLiteral("проверьте подключение трансформаторов тока")};
+const TQuantity VoltageQuantity{QStringLiteral("напряжение"), QStringLiteral("отрицательно"),
+                                QStringLiteral("равно нулю"),
+                                QStringLiteral("проверьте подключение трансформаторов напряжения")};
+const QStringList LineParts{QStringLiteral(" AB"), QStringLiteral(" BC"), QStringLiteral(" CA")};
+const QStringList PhaseParts{QStringLiteral(" фазы A"), QStringLiteral(" фазы B"), QStringLiteral(" фазы C")};
+const QStringList PairParts{QStringLiteral(" пары AB"), QStringLiteral(" пары BC"), QStringLiteral(" пары CA")};
+
+// Why a value cannot be what the instrument measured on a transformer, or empty. part: whose value,
+// e.g. " фазы B"; empty for a total.
+QString SignFault(const std::optional<double>& value, const TQuantity& q, const QString& part = {})
+{
+    if (!value || *value > 0)
+        return {};
+    return QStringLiteral("%1%2 %3: %4").arg(q.Name, part, *value < 0 ? q.Negative : q.Zero, q.Check);
+}
+
+QString SignFault(const TOptionalTriple& values, const TQuantity& q, const QStringList& parts)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (QString fault = SignFault(values[i], q, parts[qsizetype(i)]); !fault.isEmpty())
+            return fault;
+    return {};
+}
+
+// The first fault found, or empty.
+QString FirstFault(std::initializer_list<QString> faults)
+{
+    for (const QString& fault : faults)
+        if (!fault.isEmpty())
+            return fault;
+    return {};
+}
+
+// Why a figure lies beyond what any transformer of the plate's rating gives, or empty. what: the
+// figure as the note names it, e.g. "P0 = 0,002 % Sном".
+QString RangeFault(const std::optional<double>& percent, const TPlausibleRange& range, const QString& what)
+{
+    if (!percent || (*percent >= range.Low && *percent <= range.High))
+        return {};
+    const bool low = *percent < range.Low;
+    return QStringLiteral("%1 = %2 %%3: у силового трансформатора не бывает %4 %5 % — проверьте "
+                          "коэффициенты трансформаторов тока и напряжения")
+        .arg(what, detail::Significant(*percent), what.startsWith(QLatin1Char('P')) ? QStringLiteral(" Sном") : QString(),
+             low ? QStringLiteral("меньше") : QStringLiteral("больше"), Number(low ? range.Low : range.High, 2));
+}
+
+// A loss as percent of the rated power, when the plate gives it.
+std::optional<double> PercentOfRating(const TNameplate& plate, const std::optional<double>& watts)
+{
+    if (!watts || !plate.RatedPowerKva || !(*plate.RatedPowerKva > 0))
+        return std::nullopt;
+    return *watts / (*plate.RatedPowerKva * 10);
+}
+
+// An item whose reading cannot be a transformer's: shown as computed, without a verdict.
+void Refuse(TJudgement& item, const QString& fault, double tolerancePercent, TLimit limit)
+{
+    item.Note = fault;
+    item.Implausible = true;
+    item.Verdict = TVerdict::NotJudged;
+    item.Deviation.reset();
+    item.Tolerance = detail::ToleranceText(tolerancePercent, limit);
+}
+
+// The three line voltages and currents averaged, the three powers summed; and why any of them
+// cannot be.
 struct TThreePhaseReading
 {
     double Voltage;
     double Current;
     double Power;
+    QString VoltageFault;
+    QString CurrentFault;
+    QString PowerFault;
 };
 
 std::optional<TThreePhaseReading> Reading(const std::optional<TThreePhaseValues>& values)
@@ -69,9 +177,14 @@ std::optional<TThreePhaseReading> Reading(const std::optional<TThreePhaseValues>
         return std::nullopt;
     const auto voltage = Mean(values->LineVoltage);
     const auto current = Mean(values->Current);
-    if (!voltage || !current || !values->TotalPower || !(*current > 0))
+    if (!voltage || !current || !values->TotalPower)
         return std::nullopt;
-    return TThreePhaseReading{*voltage, *current, *values->TotalPower};
+    return TThreePhaseReading{*voltage,
+                              *current,
+                              *values->TotalPower,
+                              SignFault(values->LineVoltage, VoltageQuantity, LineParts),
+                              SignFault(values->Current, CurrentQuantity, PhaseParts),
+                              SignFault(values->TotalPower, PowerQuantity)};
 }
 
 // ---- no-load ------------------------------------------------------------------------------------
@@ -83,9 +196,11 @@ struct TVoltageCorrection
     QString Note;
 };
 
-TVoltageCorrection NoLoadVoltageCorrection(const std::optional<double>& rated,
+// law: the correction's formula, %1 standing for the rated voltage's name.
+TVoltageCorrection NoLoadVoltageCorrection(const TRatedVoltage& ratedVoltage,
                                            const std::optional<double>& measured, const QString& law)
 {
+    const auto& rated = ratedVoltage.Volts;
     if (!rated)
         return {std::nullopt, QStringLiteral("нет номинального напряжения на табличке")};
     if (!measured || *measured <= 0)
@@ -93,29 +208,41 @@ TVoltageCorrection NoLoadVoltageCorrection(const std::optional<double>& rated,
     const double factor = *rated / *measured;
     const double offPercent = std::fabs(*measured / *rated - 1) * 100;
     if (offPercent > NoLoadVoltageBandPercent + detail::Slack)
-        return {std::nullopt, QStringLiteral("измерено при %1 В, номинальное %2 В: отличие больше %3 %, "
+        return {std::nullopt, QStringLiteral("измерено при %1 В, %2 = %3 В: отличие больше %4 %, "
                                              "пересчёт к номинальному напряжению недостоверен")
-                                  .arg(Number(*measured, 1), Number(*rated, 1), Number(NoLoadVoltageBandPercent))};
+                                  .arg(Number(*measured, 1), ratedVoltage.Name, Number(*rated, 1),
+                                       Number(NoLoadVoltageBandPercent))};
     if (offPercent < 0.01)
         return {factor, QString()};
-    return {factor, QStringLiteral("приведено к Uном = %1 В (измерено %2 В): %3")
-                        .arg(Number(*rated, 1), Number(*measured, 1), law)};
+    return {factor, QStringLiteral("приведено к %1 = %2 В (измерено %3 В): %4")
+                        .arg(ratedVoltage.Name, Number(*rated, 1), Number(*measured, 1), law.arg(ratedVoltage.Name))};
 }
 
-TJudgement NoLoadLossItem(const TNameplate& plate, std::optional<double> loss, const TVoltageCorrection& c)
+// fault: why the reading cannot be, checked before anything else.
+TJudgement NoLoadLossItem(const TNameplate& plate, std::optional<double> loss, const TVoltageCorrection& c,
+                          const QString& fault)
 {
     TJudgement item =
         detail::Item(QStringLiteral("Потери ХХ"), QStringLiteral("P0, Вт"), loss, plate.NoLoadLossW);
+    const double tolerance = plate.Judgement.NoLoadLossTolerancePercent;
+    if (loss && !fault.isEmpty()) {
+        Refuse(item, fault, tolerance, TLimit::Above);
+        return item;
+    }
     if (loss)
         item.Note = c.Note;
-    const double tolerance = plate.Judgement.NoLoadLossTolerancePercent;
     if (loss && !c.Factor) { // shown as measured, never judged uncorrected
         item.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
         return item;
     }
     if (loss)
         item.Measured = *loss * *c.Factor * *c.Factor;
-    Judge(item, tolerance, TLimit::Above);
+    if (const QString range = RangeFault(PercentOfRating(plate, item.Measured), PlausibleLossPercent,
+                                         QStringLiteral("P0"));
+        !range.isEmpty())
+        Refuse(item, range, tolerance, TLimit::Above);
+    else
+        Judge(item, tolerance, TLimit::Above);
     return item;
 }
 
@@ -123,50 +250,74 @@ TJudgedTest JudgeLowVoltage(const TNameplate& plate, const std::optional<TLowVol
 {
     std::optional<double> loss;
     std::optional<double> voltage;
+    QString fault;
     if (values) {
         const auto power = Mean(values->Power);
         voltage = Mean(values->Voltage);
         if (power && voltage)
             loss = *power * 3 / 2; // the window's total: half the sum of the three pairs
+        // Each pair is excited on its own: each must take power, at a voltage, with a current.
+        fault = FirstFault({SignFault(values->Voltage, VoltageQuantity, PairParts),
+                            SignFault(values->Current, CurrentQuantity, PairParts),
+                            SignFault(values->Power, PowerQuantity, PairParts)});
     }
-    const auto correction = NoLoadVoltageCorrection(SideVoltage(plate, plate.Judgement.NoLoadSide), voltage,
-                                                    QStringLiteral("P × (Uном/U)²"));
-    TJudgement current =
-        detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
-    current.Tolerance = detail::ToleranceText(plate.Judgement.NoLoadCurrentTolerancePercent, TLimit::Above);
-    current.Note = QStringLiteral("ток пары обмоток при возбуждении по фазам не линейный ток: с i0 не сравнивается");
-    return {QStringLiteral("Холостой ход при малом напряжении"), {NoLoadLossItem(plate, loss, correction), current}};
+    const auto correction = NoLoadVoltageCorrection(
+        SideVoltage(plate, plate.Judgement.NoLoadSide, NoLoadTestTap), voltage, QStringLiteral("P × (%1/U)²"));
+    // The pair current is not a line current: this test has no i0 to judge. Nor does the plate call
+    // for it when the test at rated voltage was made; its NotMade is the no-load test's.
+    TJudgedTest test{QStringLiteral("Холостой ход при малом напряжении"),
+                     {NoLoadLossItem(plate, loss, correction, fault)}};
+    test.Made = values.has_value();
+    return test;
 }
 
-TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhaseValues>& values)
+// lowVoltageMade: the no-load loss was measured at low voltage instead.
+TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhaseValues>& values,
+                        bool lowVoltageMade)
 {
     const auto reading = Reading(values);
     std::optional<double> voltage;
     std::optional<double> loss;
+    QString lossFault;
+    QString currentFault;
     if (reading) {
         voltage = reading->Voltage;
         loss = reading->Power;
+        // A phase without current is a phase whose power is missing from the total.
+        lossFault = FirstFault({reading->VoltageFault, reading->CurrentFault, reading->PowerFault});
+        currentFault = FirstFault({reading->VoltageFault, reading->CurrentFault});
     }
-    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.NoLoadSide);
-    const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage);
+    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.NoLoadSide, NoLoadTestTap);
+    const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage.Volts);
 
     TJudgement current =
         detail::Item(QStringLiteral("Ток ХХ"), QStringLiteral("i0, %"), {}, plate.NoLoadCurrentPercent);
     const double tolerance = plate.Judgement.NoLoadCurrentTolerancePercent;
-    const auto c = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("I × Uном/U"));
+    const auto c = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("I × %1/U"));
     if (reading && !ratedCurrent)
         current.Note = QStringLiteral("нет номинального тока: нужны мощность и напряжение");
     else if (reading) {
         current.Measured = reading->Current * c.Factor.value_or(1) / *ratedCurrent * 100;
         current.Note = c.Note;
     }
-    if (current.Measured && !c.Factor) // shown as measured, never judged uncorrected
+    if (current.Measured && !currentFault.isEmpty())
+        Refuse(current, currentFault, tolerance, TLimit::Above);
+    else if (current.Measured && !c.Factor) // shown as measured, never judged uncorrected
         current.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
+    else if (const QString range = RangeFault(current.Measured, PlausibleNoLoadCurrentPercent, QStringLiteral("i0"));
+             !range.isEmpty())
+        Refuse(current, range, tolerance, TLimit::Above);
     else
         Judge(current, tolerance, TLimit::Above);
 
-    const auto lossCorrection = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("P × (Uном/U)²"));
-    return {QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection), current}};
+    const auto lossCorrection = NoLoadVoltageCorrection(ratedVoltage, voltage, QStringLiteral("P × (%1/U)²"));
+    TJudgedTest test{QStringLiteral("Холостой ход"), {NoLoadLossItem(plate, loss, lossCorrection, lossFault), current}};
+    test.Made = values.has_value();
+    if (!test.Made && !lowVoltageMade && (plate.NoLoadLossW || plate.NoLoadCurrentPercent))
+        test.NotMade << QStringLiteral("холостой ход");
+    else if (!test.Made && plate.NoLoadCurrentPercent)
+        test.NotMade << QStringLiteral("ток холостого хода при номинальном напряжении");
+    return test;
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -211,7 +362,7 @@ TLoadLoss ReferenceLoadLoss(const TNameplate& plate, double lossAtRated,
     if (!rHigh || !rLow)
         return {std::nullopt, QStringLiteral("не приведено к %1: нет сопротивлений %2")
                                   .arg(atRef, rLow ? QStringLiteral("ВН отв. %1").arg(tap) : QStringLiteral("НН"))};
-    const auto iHigh = RatedLineCurrent(plate, SideVoltage(plate, TSide::High));
+    const auto iHigh = RatedLineCurrent(plate, SideVoltage(plate, TSide::High, LoadTestTap).Volts);
     const auto iLow = RatedLineCurrent(plate, plate.LowVoltage);
     if (!iHigh || !iLow)
         return {std::nullopt, QStringLiteral("не приведено к %1: нет номинальных токов обеих обмоток").arg(atRef)};
@@ -235,6 +386,89 @@ TLoadLoss ReferenceLoadLoss(const TNameplate& plate, double lossAtRated,
                 .arg(atRef, Number(i2r, 0), Number(additional, 0), Number(kEffective, 4))};
 }
 
+// The windings' temperature at the test, when the plate does not give it, lies between this and the
+// reference temperature: transformers are tested above freezing, and a colder one needs its
+// temperature written down.
+constexpr double LowestTestTemperature = 0;
+
+// k = (C + θ_ref) / (C + θ) over every temperature and material the plate leaves possible: θ as given,
+// else from LowestTestTemperature to θ_ref; C of the windings' materials, either where not given.
+struct TFactorRange
+{
+    double Low;
+    double High;
+};
+
+std::optional<TFactorRange> TemperatureFactorRange(const TNameplate& plate)
+{
+    if (!plate.ReferenceTemperature)
+        return std::nullopt;
+    const double reference = *plate.ReferenceTemperature;
+    const auto& theta = plate.WindingTemperature;
+    const std::array temperatures{theta.value_or(std::min(LowestTestTemperature, reference)), theta.value_or(reference)};
+    std::vector<TMaterial> materials;
+    for (const auto& material : {plate.HighMaterial, plate.LowMaterial})
+        if (material)
+            materials.push_back(*material);
+        else
+            materials.insert(materials.end(), {TMaterial::Copper, TMaterial::Aluminium});
+    std::optional<TFactorRange> range;
+    for (const TMaterial material : materials)
+        for (const double temperature : temperatures) { // k is monotonic in θ: the ends are enough
+            const auto k = detail::TemperatureFactor(material, temperature, reference);
+            if (!k)
+                return std::nullopt;
+            range = range ? TFactorRange{std::min(range->Low, *k), std::max(range->High, *k)} : TFactorRange{*k, *k};
+        }
+    return range;
+}
+
+QString SignedNumber(double value)
+{
+    const QString text = Number(value, 2);
+    return value > 0 && text != QLatin1String("0") ? QLatin1Char('+') + text : text;
+}
+
+// uk at the reference temperature when the load loss could not be brought there: the reactive part
+// stays, the resistive part ur = P_k / (10 S_r) becomes ur·k when all of P_k is I²R and ur/k when all
+// of it is additional loss, for every k the plate leaves possible. A verdict only where the whole
+// range of uk lies on one side of the limit.
+void JudgeImpedanceRange(const TNameplate& plate, double ukAtTest, double urAtTest, TJudgement& impedance)
+{
+    const double tolerance = plate.Judgement.ImpedanceTolerancePercent;
+    impedance.Tolerance = detail::ToleranceText(tolerance, TLimit::Both);
+    const auto k = TemperatureFactorRange(plate);
+    if (!k) {
+        impedance.Note = QStringLiteral("при температуре испытания: поправка к температуре приведения неизвестна");
+        return;
+    }
+    const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
+    const double low = std::sqrt(ux2 + std::pow(urAtTest * std::min(k->Low, 1 / k->High), 2));
+    const double high = std::sqrt(ux2 + std::pow(urAtTest * std::max(k->High, 1 / k->Low), 2));
+    QString range = QStringLiteral("при %1 °C от %2 до %3 %")
+                        .arg(Number(*plate.ReferenceTemperature, 1), Number(low, 3), Number(high, 3));
+    if (!impedance.Declared || !(*impedance.Declared > 0)) {
+        impedance.Tolerance.clear(); // the verdict's own rule says what is missing
+        return;
+    }
+    const double declared = *impedance.Declared;
+    const double lowDeviation = (low / declared - 1) * 100;
+    const double highDeviation = (high / declared - 1) * 100;
+    range += QStringLiteral(" (%1 … %2 %)").arg(SignedNumber(lowDeviation), SignedNumber(highDeviation));
+    const bool inside = std::fabs(lowDeviation) <= tolerance + detail::Slack &&
+                        std::fabs(highDeviation) <= tolerance + detail::Slack;
+    const bool outside = lowDeviation > tolerance + detail::Slack || highDeviation < -tolerance - detail::Slack;
+    if (!inside && !outside) {
+        impedance.Note = range + QStringLiteral(": граница допуска внутри, оценка зависит от неизвестной "
+                                                "поправки к температуре приведения (см. Pк)");
+        return;
+    }
+    impedance.Deviation = (ukAtTest / declared - 1) * 100;
+    impedance.Verdict = inside ? TVerdict::Pass : TVerdict::Fail;
+    impedance.Note = range + (inside ? QStringLiteral(": в допуске при любой поправке к температуре приведения")
+                                     : QStringLiteral(": вне допуска при любой поправке к температуре приведения"));
+}
+
 // P_k(I_r) = P (I_r / I)², uk = U (I_r / I) / U_r; the loss judged only at reference temperature.
 void JudgeLoadReading(const TNameplate& plate, const TThreePhaseReading& reading, double ratedVoltage,
                       double ratedCurrent, const std::optional<TResistanceGrid>& grid, TJudgement& loss,
@@ -246,20 +480,28 @@ void JudgeLoadReading(const TNameplate& plate, const TThreePhaseReading& reading
     const TLoadLoss reference = ReferenceLoadLoss(plate, lossAtRated, grid);
     loss.Note = reference.Note;
     impedance.Measured = ukAtTest;
+    const double urAtTest = lossAtRated / (*plate.RatedPowerKva * 10);
+    const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
+    const bool noReactance = ux2 < 0; // more active power than apparent: no measurement of a transformer
+    if (noReactance)
+        Refuse(impedance,
+               QStringLiteral("активная составляющая %1 % больше самого uк: проверьте подключение "
+                              "трансформаторов тока и напряжения")
+                   .arg(Number(urAtTest, 3)),
+               plate.Judgement.ImpedanceTolerancePercent, TLimit::Both);
     if (!reference.Reference) {
         // Shown at rated current but not judged: the missing correction may well exceed the tolerance.
         loss.Measured = lossAtRated;
         loss.Tolerance = detail::ToleranceText(plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
-        impedance.Note = QStringLiteral("при температуре испытания; поправка мала против допуска");
+        if (!noReactance)
+            JudgeImpedanceRange(plate, ukAtTest, urAtTest, impedance);
         return;
     }
     loss.Measured = reference.Reference;
     Judge(loss, plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
     // The reactance stays, the resistive part follows the load loss (IEC 60076-1, 11.4).
-    const double urAtTest = lossAtRated / (*plate.RatedPowerKva * 10);
     const double urRef = *reference.Reference / (*plate.RatedPowerKva * 10);
-    const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
-    if (ux2 >= 0 && urRef != urAtTest) {
+    if (!noReactance && urRef != urAtTest) {
         impedance.Measured = std::sqrt(ux2 + urRef * urRef);
         impedance.Note = QStringLiteral("приведено к температуре приведения: реактивная часть неизменна");
     }
@@ -269,19 +511,40 @@ TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThre
                               const std::optional<TResistanceGrid>& grid)
 {
     const auto reading = Reading(values);
-    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.LoadSide);
+    const auto ratedVoltage = SideVoltage(plate, plate.Judgement.LoadSide, LoadTestTap).Volts;
     const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage);
     TJudgement loss = detail::Item(QStringLiteral("Потери КЗ"), QStringLiteral("Pк, Вт"), {}, plate.LoadLossW);
     TJudgement impedance =
         detail::Item(QStringLiteral("Напряжение КЗ"), QStringLiteral("uк, %"), {}, plate.ImpedancePercent);
-    if (reading && ratedCurrent)
+    const double lossTolerance = plate.Judgement.LoadLossTolerancePercent;
+    const double impedanceTolerance = plate.Judgement.ImpedanceTolerancePercent;
+    if (reading && !(reading->Current > 0)) { // nothing to bring to rated current
+        Refuse(loss, reading->CurrentFault, lossTolerance, TLimit::Above);
+        Refuse(impedance, reading->CurrentFault, impedanceTolerance, TLimit::Both);
+    } else if (reading && ratedCurrent) {
         JudgeLoadReading(plate, *reading, *ratedVoltage, *ratedCurrent, grid, loss, impedance);
-    else if (reading)
+        const QString lossFault = FirstFault({reading->CurrentFault, reading->PowerFault,
+                                              RangeFault(PercentOfRating(plate, loss.Measured), PlausibleLossPercent,
+                                                         QStringLiteral("Pк"))});
+        // uk is brought to the reference temperature with the power: a miswired power spoils it too.
+        const QString impedanceFault =
+            FirstFault({reading->VoltageFault, reading->CurrentFault, reading->PowerFault,
+                        RangeFault(impedance.Measured, PlausibleImpedancePercent, QStringLiteral("uк"))});
+        if (!lossFault.isEmpty())
+            Refuse(loss, lossFault, lossTolerance, TLimit::Above);
+        if (!impedanceFault.isEmpty())
+            Refuse(impedance, impedanceFault, impedanceTolerance, TLimit::Both);
+    } else if (reading)
         loss.Note = impedance.Note = QStringLiteral("нет номинального тока: нужны мощность и напряжение");
     if (loss.Tolerance.isEmpty()) // not already shown as not judged
-        Judge(loss, plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
-    Judge(impedance, plate.Judgement.ImpedanceTolerancePercent, TLimit::Both);
-    return {QStringLiteral("Короткое замыкание"), {loss, impedance}};
+        Judge(loss, lossTolerance, TLimit::Above);
+    if (impedance.Tolerance.isEmpty())
+        Judge(impedance, impedanceTolerance, TLimit::Both);
+    TJudgedTest test{QStringLiteral("Короткое замыкание"), {loss, impedance}};
+    test.Made = values.has_value();
+    if (!test.Made && (plate.LoadLossW || plate.ImpedancePercent))
+        test.NotMade << QStringLiteral("короткое замыкание");
+    return test;
 }
 
 // ---- ratio and group ----------------------------------------------------------------------------
@@ -303,7 +566,14 @@ TJudgedTest JudgeRatio(const TNameplate& plate, const TTestSetValues& values)
             test.Items.push_back(item);
         }
     }
-    if (test.Items.empty())
+    test.Made = !test.Items.empty();
+    const bool declared = plate.HighVoltage && plate.LowVoltage;
+    const auto missing = MissingTaps(plate, [&](int tap) { return values.Ratio[std::size_t(tap - 1)].has_value(); });
+    if (!test.Made && declared)
+        test.NotMade << QStringLiteral("коэффициент трансформации");
+    else if (!missing.empty() && declared)
+        test.NotMade << QStringLiteral("коэффициент трансформации на отв. %1").arg(detail::TapList(missing));
+    if (!test.Made)
         test.Items.push_back(NotMeasured(
             QStringLiteral("Кт"), detail::ToleranceText(plate.Judgement.RatioTolerancePercent, TLimit::Both)));
     return test;
@@ -334,6 +604,8 @@ TJudgement GroupItem(const TNameplate& plate, int tap, const TRatioValues& recor
         item.Note = NoMeasurement;
     else if (!plate.VectorGroup)
         item.Note = QStringLiteral("нет группы на табличке");
+    else if (plate.TapCount && tap > *plate.TapCount) // as the ratio there: the plate may be another's
+        item.Note = QStringLiteral("на табличке нет такого отвода; ") + pairs.join(QStringLiteral(", "));
     else {
         item.Verdict = differs ? TVerdict::Fail : TVerdict::Pass;
         item.Note = pairs.join(QStringLiteral(", "));
@@ -347,7 +619,10 @@ TJudgedTest JudgeGroup(const TNameplate& plate, const TTestSetValues& values)
     for (int tap = 1; tap <= MaxTapCount; ++tap)
         if (const auto& record = values.Ratio[std::size_t(tap - 1)])
             test.Items.push_back(GroupItem(plate, tap, *record));
-    if (test.Items.empty())
+    test.Made = !test.Items.empty();
+    if (!test.Made && plate.VectorGroup)
+        test.NotMade << QStringLiteral("группа соединения");
+    if (!test.Made)
         test.Items.push_back(NotMeasured(QStringLiteral("Группа"), GroupTolerance));
     return test;
 }
@@ -367,13 +642,31 @@ TVerdict Overall(const TJudgementSheet& sheet)
     return overall;
 }
 
-std::optional<int> LoadTestTap(const TNameplate& nameplate)
+TConclusion Conclude(const TJudgementSheet& sheet, const QStringList& notMade)
 {
-    const int count = nameplate.TapCount.value_or(MaxTapCount);
-    if (const auto& chosen = nameplate.Judgement.LoadTap)
-        return *chosen >= 1 && *chosen <= count ? chosen : std::nullopt;
+    TConclusion conclusion;
+    conclusion.Verdict = Overall(sheet);
+    for (const TJudgedTest& test : sheet) {
+        conclusion.NotMade += test.NotMade;
+        if (!test.Made)
+            continue;
+        for (const TJudgement& item : test.Items) {
+            if (item.Verdict != TVerdict::NotJudged)
+                continue;
+            ++conclusion.NotJudged;
+            if (item.Implausible)
+                conclusion.Implausible << QStringLiteral("%1: %2 (%3)").arg(test.Title, item.Item, item.Quantity);
+        }
+    }
+    conclusion.NotMade += notMade;
+    return conclusion;
+}
+
+std::optional<int> PrincipalTap(const TNameplate& nameplate)
+{
     if (!nameplate.Tap1OffsetPercent || !nameplate.TapStepPercent)
         return std::nullopt;
+    const int count = nameplate.TapCount.value_or(MaxTapCount);
     int best = 1;
     double bestOffset = std::fabs(*nameplate.Tap1OffsetPercent);
     for (int tap = 2; tap <= count; ++tap) {
@@ -386,10 +679,32 @@ std::optional<int> LoadTestTap(const TNameplate& nameplate)
     return best;
 }
 
+namespace {
+
+std::optional<int> ChosenTap(const TNameplate& nameplate, const std::optional<int>& chosen)
+{
+    if (!chosen)
+        return PrincipalTap(nameplate);
+    return *chosen >= 1 && *chosen <= nameplate.TapCount.value_or(MaxTapCount) ? chosen : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> LoadTestTap(const TNameplate& nameplate)
+{
+    return ChosenTap(nameplate, nameplate.Judgement.LoadTap);
+}
+
+std::optional<int> NoLoadTestTap(const TNameplate& nameplate)
+{
+    return ChosenTap(nameplate, nameplate.Judgement.NoLoadTap);
+}
+
 TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& values,
                              const std::optional<TResistanceGrid>& resistances)
 {
-    return {JudgeLowVoltage(nameplate, values.LowVoltage), JudgeNoLoad(nameplate, values.NoLoad),
+    return {JudgeLowVoltage(nameplate, values.LowVoltage),
+            JudgeNoLoad(nameplate, values.NoLoad, values.LowVoltage.has_value()),
             JudgeShortCircuit(nameplate, values.ShortCircuit, resistances), JudgeRatio(nameplate, values),
             JudgeGroup(nameplate, values)};
 }

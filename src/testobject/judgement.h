@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -28,6 +29,9 @@ struct TJudgement
     QString Tolerance;               // as the user reads it: "±0,5 %", "+15 %", "0"
     TVerdict Verdict = TVerdict::NotJudged;
     QString Note; // why it is not judged, or which correction was applied
+    // The reading cannot be a transformer's (a power at or below zero, a figure no transformer of
+    // the rating gives): a fault of the connections or the ratios typed, never judged.
+    bool Implausible = false;
 
     bool operator==(const TJudgement&) const = default;
 };
@@ -37,6 +41,12 @@ struct TJudgedTest
 {
     QString Title;
     std::vector<TJudgement> Items;
+    // What of this test the plate calls for and nothing measured, as the overall verdict lists it:
+    // "коэффициент трансформации на отв. 4–9", "короткое замыкание".
+    QStringList NotMade = {};
+    // False when nothing of this test was measured: its items only say so, and do not count as
+    // items left without a verdict.
+    bool Made = true;
 
     bool operator==(const TJudgedTest&) const = default;
 };
@@ -45,6 +55,23 @@ using TJudgementSheet = std::vector<TJudgedTest>;
 
 // Fail when any item fails, Pass when at least one passes and none fails, otherwise NotJudged.
 TVerdict Overall(const TJudgementSheet& sheet);
+
+// The overall verdict as a document may state it: a pass only counts as complete when every test
+// the plate calls for was made and every item of them judged.
+struct TConclusion
+{
+    TVerdict Verdict = TVerdict::NotJudged; // Overall of the items
+    QStringList NotMade;                    // the tests' NotMade, in order
+    int NotJudged = 0;                      // items of the tests made left without a verdict
+    QStringList Implausible;                // of those, the readings no transformer gives
+
+    bool Complete() const { return NotMade.isEmpty() && NotJudged == 0; }
+    bool operator==(const TConclusion&) const = default;
+};
+
+// notMade: tests the plate calls for that the sheet leaves out altogether (a protocol shows only
+// the tests made).
+TConclusion Conclude(const TJudgementSheet& sheet, const QStringList& notMade = {});
 
 // What the test set measured, already in physical units; every value the instrument did not give
 // (no data, an invalid pair, a NaN from a file) is empty.
@@ -95,13 +122,31 @@ TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceG
 // no value.
 std::optional<double> ResistanceValue(float stored);
 
-// The tap the load test was made on: the plate's choice, else the tap nearest 0 % offset (the
-// lower-numbered on a tie); empty when the plate gives no taps.
+// The principal tap: the one nearest 0 % offset (the lower-numbered on a tie); empty when the plate
+// gives no taps.
+std::optional<int> PrincipalTap(const TNameplate& nameplate);
+// The tap the load test was made on: the plate's choice, else the principal tap; empty when the
+// plate gives no taps or its choice is not on it.
 std::optional<int> LoadTestTap(const TNameplate& nameplate);
+// The tap a no-load test on the high side was made on, the same way: its own choice, else the
+// principal tap. The load test's tap never moves it.
+std::optional<int> NoLoadTestTap(const TNameplate& nameplate);
 
 // A high-voltage tap whose resistance lies farther than this off the straight line through all
 // taps is flagged: well above a meter's scatter, well below a bad contact's few milliohms.
 constexpr double TrendTolerancePercent = 0.5;
+// What any power transformer gives, whatever its rating and design, in percent: the losses of the
+// rated power, the no-load current of the rated current, uk of the rated voltage. A figure beyond
+// these is a fault of the connections or of the ratios typed, never a verdict on the transformer.
+struct TPlausibleRange
+{
+    double Low;
+    double High;
+};
+constexpr TPlausibleRange PlausibleLossPercent{0.01, 10};
+constexpr TPlausibleRange PlausibleNoLoadCurrentPercent{0.01, 100};
+constexpr TPlausibleRange PlausibleImpedancePercent{0.5, 50};
+
 // The no-load readings are corrected to rated voltage only this close to it; farther off the core
 // is not linear enough for the square law.
 constexpr double NoLoadVoltageBandPercent = 10;

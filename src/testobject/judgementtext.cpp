@@ -29,6 +29,19 @@ QString Significant(double value)
     return QString::number(value, 'f', std::clamp(decimals, 0, 9)).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QString TapList(const std::vector<int>& taps)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < taps.size();) {
+        std::size_t j = i;
+        while (j + 1 < taps.size() && taps[j + 1] == taps[j] + 1)
+            ++j;
+        parts << (j == i ? QString::number(taps[i]) : QStringLiteral("%1–%2").arg(taps[i]).arg(taps[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 TJudgement Item(const QString& item, const QString& quantity, std::optional<double> measured,
                 std::optional<double> declared)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace testobject::detail {
 
@@ -14,6 +15,9 @@ namespace testobject::detail {
 QString Number(double value, int decimals = 3);
 // Four significant digits, e.g. "1,418", "0,1234", "412,7".
 QString Significant(double value);
+
+// Taps as a reader takes them in: "4–9", "1, 3, 5–7"; the taps ascending.
+QString TapList(const std::vector<int>& taps);
 
 // An item not judged yet.
 TJudgement Item(const QString& item, const QString& quantity, std::optional<double> measured = {},

@@ -45,7 +45,8 @@ struct TJudgementSettings
     double ImbalanceTolerancePercent = 2;    // phase imbalance of a row of resistances
     TSide NoLoadSide = TSide::Low;           // the side the no-load tests energise
     TSide LoadSide = TSide::High;            // the side the load test energises
-    std::optional<int> LoadTap;              // the tap of the load test; empty: the one nearest 0 %
+    std::optional<int> LoadTap;              // the tap of the load test; empty: the principal tap
+    std::optional<int> NoLoadTap;            // the tap of a no-load test on the high side; empty: the principal tap
     QString ResistanceFile;                  // the resistance meter's data file of this transformer
 
     bool operator==(const TJudgementSettings&) const = default;

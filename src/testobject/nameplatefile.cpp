@@ -70,11 +70,13 @@ QString CheckTaps(const TNameplate& n)
         if (last <= -100) // tap 1 itself is held by its own range
             return QStringLiteral("Напряжение ВН на крайней ступени получается не больше нуля");
     }
-    const std::optional<int> tap = n.Judgement.LoadTap;
-    if (tap && (*tap < 1 || *tap > n.TapCount.value_or(MaxTapCount)))
-        return QStringLiteral("Ступень опыта короткого замыкания должна быть от 1 до %1, а не %2")
-            .arg(n.TapCount.value_or(MaxTapCount))
-            .arg(*tap);
+    for (const auto& [tap, name] : {std::pair{n.Judgement.LoadTap, "Ступень опыта короткого замыкания"},
+                                    std::pair{n.Judgement.NoLoadTap, "Ступень опыта холостого хода"}})
+        if (tap && (*tap < 1 || *tap > n.TapCount.value_or(MaxTapCount)))
+            return QStringLiteral("%1 должна быть от 1 до %2, а не %3")
+                .arg(QString::fromUtf8(name))
+                .arg(n.TapCount.value_or(MaxTapCount))
+                .arg(*tap);
     return {};
 }
 
@@ -214,11 +216,13 @@ QString ReadJudgement(const QJsonObject& o, TJudgementSettings& j)
             return Damaged(QStringLiteral("поле «%1»: сторона должна быть high или low").arg(QLatin1String(key)));
         *side = v.toString() == QLatin1String("high") ? TSide::High : TSide::Low;
     }
-    const QJsonValue tap = o.value(QStringLiteral("loadTap"));
-    if (!tap.isUndefined() && !tap.isNull()) {
+    for (auto [key, member] : {std::pair{"loadTap", &j.LoadTap}, std::pair{"noLoadTap", &j.NoLoadTap}}) {
+        const QJsonValue tap = o.value(QLatin1String(key));
+        if (tap.isUndefined() || tap.isNull())
+            continue;
         if (!tap.isDouble() || tap.toDouble() != std::trunc(tap.toDouble()) || std::abs(tap.toDouble()) > 1000)
-            return IllTyped(QStringLiteral("loadTap"));
-        j.LoadTap = int(tap.toDouble());
+            return IllTyped(QLatin1String(key));
+        *member = int(tap.toDouble());
     }
     const QJsonValue file = o.value(QStringLiteral("resistanceFile"));
     if (!file.isUndefined() && !file.isString())
@@ -259,6 +263,7 @@ QJsonObject JudgementObject(const TJudgementSettings& j)
         {QStringLiteral("noLoadSide"), QLatin1String(SideKey(j.NoLoadSide))},
         {QStringLiteral("loadSide"), QLatin1String(SideKey(j.LoadSide))},
         {QStringLiteral("loadTap"), j.LoadTap ? QJsonValue(*j.LoadTap) : QJsonValue()},
+        {QStringLiteral("noLoadTap"), j.NoLoadTap ? QJsonValue(*j.NoLoadTap) : QJsonValue()},
         {QStringLiteral("resistanceFile"), j.ResistanceFile},
     };
     for (const TToleranceField& f : ToleranceFields())

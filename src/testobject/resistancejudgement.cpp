@@ -4,6 +4,7 @@
 #include "testobject/judgementtext.h"
 
 #include <algorithm>
+#include <ranges>
 #include <cmath>
 
 namespace testobject {
@@ -144,6 +145,33 @@ TTapItems TrendItems(const TNameplate& plate, const TResistanceGrid& grid, int c
     return items;
 }
 
+bool RowMeasured(const TResistanceGrid& grid, int row)
+{
+    return std::ranges::any_of(grid[std::size_t(row)], [](const std::optional<double>& r) { return r.has_value(); });
+}
+
+// The low-voltage winding and every tap of the plate belong to the test; none measured is the
+// whole test not made.
+QStringList RowsNotMeasured(const TNameplate& plate, const TResistanceGrid& grid)
+{
+    QStringList rows;
+    if (!RowMeasured(grid, 0))
+        rows << QStringLiteral("НН");
+    std::vector<int> taps;
+    for (int tap = 1; tap <= plate.TapCount.value_or(0); ++tap)
+        if (!RowMeasured(grid, tap))
+            taps.push_back(tap);
+    const bool anyHigh = std::ranges::any_of(std::views::iota(1, ResistanceRows),
+                                             [&](int row) { return RowMeasured(grid, row); });
+    if (!anyHigh)
+        rows << QStringLiteral("ВН");
+    else if (!taps.empty())
+        rows << QStringLiteral("ВН на отв. %1").arg(detail::TapList(taps));
+    if (rows.size() == 2 && !anyHigh)
+        return {QStringLiteral("сопротивление обмоток")};
+    return rows.isEmpty() ? QStringList{} : QStringList{QStringLiteral("сопротивление обмоток ") + rows.join(QStringLiteral(", "))};
+}
+
 } // namespace
 
 TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceGrid& grid)
@@ -153,11 +181,13 @@ TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceG
         AddImbalance(balance, nameplate, grid, row, 0);
         AddImbalance(balance, nameplate, grid, row, 3);
     }
-    if (balance.Items.empty()) {
+    balance.Made = !balance.Items.empty();
+    if (!balance.Made) {
         TJudgement item = detail::Item(QStringLiteral("Все обмотки"), QStringLiteral("Rср, Ом"));
         item.Note = QStringLiteral("нет измерения");
         balance.Items.push_back(item);
     }
+    balance.NotMade = RowsNotMeasured(nameplate, grid);
     TJudgedTest trend{QStringLiteral("Сопротивление ВН по отводам"), {}};
     std::array<TTapItems, ResistanceColumns> columns;
     for (int column = 0; column < ResistanceColumns; ++column)

@@ -38,6 +38,33 @@ QString VerdictText(TVerdict verdict)
     return ByVerdict(verdict, QStringLiteral("норма"), QStringLiteral("не норма"), QStringLiteral("не оценено"));
 }
 
+QString ConclusionText(const TConclusion& conclusion)
+{
+    if (conclusion.Verdict == TVerdict::Pass && !conclusion.Complete())
+        return QStringLiteral("норма по выполненным испытаниям");
+    return VerdictText(conclusion.Verdict);
+}
+
+TVerdict ConclusionColour(const TConclusion& conclusion)
+{
+    return conclusion.Verdict == TVerdict::Pass && !conclusion.Complete() ? TVerdict::NotJudged : conclusion.Verdict;
+}
+
+QStringList ConclusionDetails(const TConclusion& conclusion)
+{
+    QStringList lines;
+    if (!conclusion.NotMade.isEmpty())
+        lines << QStringLiteral("Не проведены: %1.").arg(conclusion.NotMade.join(QStringLiteral("; ")));
+    if (conclusion.NotJudged > 0) {
+        QString line = QStringLiteral("Не оценено пунктов: %1").arg(conclusion.NotJudged);
+        if (!conclusion.Implausible.isEmpty())
+            line += QStringLiteral(", из них с невозможными показаниями (проверьте схему измерения): %1")
+                        .arg(conclusion.Implausible.join(QStringLiteral(", ")));
+        lines << line + QLatin1Char('.');
+    }
+    return lines;
+}
+
 QString ItemText(const TJudgement& item)
 {
     return item.Quantity.isEmpty() ? item.Item : QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity);

@@ -19,6 +19,14 @@ QString DeviationText(const std::optional<double>& deviation);
 // "норма", "не норма", "не оценено".
 QString VerdictText(TVerdict verdict);
 
+// The overall verdict: "норма" only when complete, "норма по выполненным испытаниям" when some test
+// was not made or some item not judged, "не норма", "не оценено".
+QString ConclusionText(const TConclusion& conclusion);
+// The verdict whose colour the overall verdict is shown in: a pass that is not complete is grey.
+TVerdict ConclusionColour(const TConclusion& conclusion);
+// What the overall verdict leaves open, a line each: the tests not made, the items not judged.
+QStringList ConclusionDetails(const TConclusion& conclusion);
+
 // The item with its quantity: "Отв. 3, AB (Кт)".
 QString ItemText(const TJudgement& item);
 

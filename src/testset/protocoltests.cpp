@@ -65,11 +65,15 @@ TTest RatioTest(const TResults& results, const testobject::TJudgementSheet& judg
 } // namespace
 
 std::vector<TTest> ProtocolTests(const TResults& results, const testobject::TNameplate& nameplate,
-                                 const std::optional<testobject::TResistanceGrid>& resistances)
+                                 const std::optional<testobject::TResistanceGrid>& resistances, QStringList* notMade)
 {
     TResults filled = results; // the window's tables may show another tap or be stale
     filled.FillAllTables();
     const testobject::TJudgementSheet judged = JudgeTestSet(nameplate, TestSetValues(results), resistances);
+    // A sheet not made is exactly one whose mode holds no data, left out below.
+    for (const testobject::TJudgedTest& sheet : judged)
+        if (notMade && !sheet.Made)
+            *notMade += sheet.NotMade;
 
     std::vector<TTest> tests;
     if (HasAnyData(filled.LowVoltageData))
@@ -97,7 +101,7 @@ protocol::TInstrument TestSetInstrument(const QString& name, const QString& numb
 void AddTestSet(protocol::TProtocol& protocol, const TResults& results,
                 const std::optional<testobject::TResistanceGrid>& resistances)
 {
-    for (TTest& test : ProtocolTests(results, protocol.Nameplate, resistances))
+    for (TTest& test : ProtocolTests(results, protocol.Nameplate, resistances, &protocol.NotMade))
         protocol.Tests.push_back(std::move(test));
     if (HasAnyTap(results))
         protocol.Plots.push_back(protocol::RatioPlot(protocol.Nameplate, TestSetValues(results)));

@@ -80,6 +80,10 @@ TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
     SetFontPixels(OverallLabel, TitleFontPixels);
     OverallLabel->setMargin(6);
     column->addWidget(OverallLabel);
+    DetailsLabel = NewLabel(this, "DetailsLabel", Qt::AlignLeft | Qt::AlignVCenter);
+    DetailsLabel->setWordWrap(true);
+    DetailsLabel->hide();
+    column->addWidget(DetailsLabel);
     NotesLabel = NewLabel(this, "NotesLabel", Qt::AlignLeft | Qt::AlignVCenter);
     NotesLabel->setWordWrap(true);
     NotesLabel->hide();
@@ -114,11 +118,15 @@ void TJudgementView::SetSheet(const TJudgementSheet& sheet)
     // Measuring every cell costs more than all the rest; a text that fits needs none of it.
     if (refit)
         FitColumns();
-    const TVerdict overall = testobject::Overall(sheet);
-    const QString text = QStringLiteral("Итог: ") + VerdictText(overall);
+    const testobject::TConclusion conclusion = testobject::Conclude(sheet);
+    const QString text = QStringLiteral("Итог: ") + testobject::ConclusionText(conclusion);
     if (OverallLabel->text() != text)
         OverallLabel->setText(text);
-    SetFill(OverallLabel, VerdictColor(overall));
+    SetFill(OverallLabel, VerdictColor(testobject::ConclusionColour(conclusion)));
+    const QString details = testobject::ConclusionDetails(conclusion).join(QLatin1Char('\n'));
+    if (DetailsLabel->text() != details)
+        DetailsLabel->setText(details);
+    DetailsLabel->setVisible(!details.isEmpty());
 }
 
 void TJudgementView::SetNotes(const QStringList& notes)
@@ -132,6 +140,8 @@ void TJudgementView::SetNotes(const QStringList& notes)
 QString TJudgementView::Text() const
 {
     QStringList lines{OverallLabel->text()};
+    if (!DetailsLabel->text().isEmpty())
+        lines << DetailsLabel->text();
     for (std::size_t t = 0; t < Tables.size(); ++t)
         for (int row = 0; row < Tables[t]->rowCount(); ++row) {
             QStringList fields{TitleLabels[t]->text()};

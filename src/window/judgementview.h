@@ -39,11 +39,14 @@ public:
     // Lines above the tables, e.g. why the resistances could not be read; none hides them.
     void SetNotes(const QStringList& notes);
 
-    // What the view shows as tab-separated text: the overall verdict, then one line per judged
-    // item led by its test's title. Ctrl+C puts it on the clipboard, for a report or a spreadsheet.
+    // What the view shows as tab-separated text: the overall verdict and what it leaves open, then
+    // one line per judged item led by its test's title. Ctrl+C puts it on the clipboard, for a report or a spreadsheet.
     QString Text() const;
 
     QLabel* OverallLabel = nullptr;
+    // What the overall verdict leaves open: the tests not made, the items not judged; hidden when
+    // nothing is.
+    QLabel* DetailsLabel = nullptr;
     QLabel* NotesLabel = nullptr;
     // Shown instead of the tables while nothing is judged at all.
     QLabel* EmptyLabel = nullptr;

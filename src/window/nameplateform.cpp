@@ -150,6 +150,11 @@ void TNameplateForm::CreateJudgementSections(bool resistanceFile)
         "LoadTapEdit", QStringLiteral("Ступень опыта короткого замыкания"),
         [](TNameplate& n) -> std::optional<int>& { return n.Judgement.LoadTap; },
         QStringLiteral("ближайшая к 0 %"));
+    // Its own setting: the load test's tap must never move the no-load test's rated voltage.
+    AddCount(
+        "NoLoadTapEdit", QStringLiteral("Ступень опыта холостого хода"),
+        [](TNameplate& n) -> std::optional<int>& { return n.Judgement.NoLoadTap; },
+        QStringLiteral("ближайшая к 0 %"));
     if (resistanceFile)
         AddResistanceFile();
 

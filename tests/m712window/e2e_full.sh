@@ -10,7 +10,7 @@
 #   - the judgement view, with the transformer's nameplate, judges every measured item as
 #     m712-sim --print-truth expects: everything passes; the protocol made from the side menu holds
 #     the transformer, the measured and declared ratios of taps 1..3 as the truth gives them, and
-#     the overall verdict.
+#     the overall verdict, which names the taps not measured.
 # Prints the figures of the runs. Skips (77) where namespaces, Xvfb, xdotool or xclip are missing.
 #   e2e_full.sh M712 M712-SIM RUN.SH
 set -uo pipefail
@@ -41,7 +41,10 @@ docs=$E2E_HOME/Documents
 "$sim" --transformer "$Transformer" --print-truth >"$docs/truth.txt"
 e2e_check_judgements "$docs/judgements-tests.txt" "$docs/truth.txt" \
     "ratio "{1,2,3}" "{AB,BC,CA} "group "{1,2,3} no-load-loss no-load-current load-loss impedance
-e2e_check_protocol "$docs/protocol.pdf" "$docs/truth.txt" E2E-630 E2E-17
+# Taps 4..10 were not measured: no complete pass, and the protocol names what is missing.
+E2E_OVERALL_WHEN_SOUND="норма по выполненным испытаниям" \
+    e2e_check_protocol "$docs/protocol.pdf" "$docs/truth.txt" E2E-630 E2E-17 \
+    "Не проведены: коэффициент трансформации на отв. 4–10."
 echo "== the export after saving, clearing and reloading, against the transformer's true values"
 "$sim" --transformer "$Transformer" --check-export "$docs/reloaded.csv"
 what="reloaded export matches the transformer" e2e_check [ $? -eq 0 ]

@@ -278,6 +278,21 @@ void TestProtocol::oddInputStillMakesAProtocol_data()
 
     QTest::newRow("nothing known") << TProtocol{} << QStringLiteral("Общая оценка: не оценено");
 
+    // A pass over part of the tests says what was left out.
+    TProtocol partial;
+    partial.Tests.push_back({QStringLiteral("Коэф. трансформации"),
+                             {},
+                             {{QStringLiteral("Коэффициент трансформации"),
+                               {{QStringLiteral("Отв. 1, AB"), QStringLiteral("Кт"), 25.0, 25.0, 0.0,
+                                 QStringLiteral("±0,5 %"), TVerdict::Pass, {}}},
+                               {QStringLiteral("коэффициент трансформации на отв. 2–5")}}}});
+    partial.NotMade = {QStringLiteral("короткое замыкание")};
+    QTest::newRow("a pass over part of the tests")
+        << partial << QStringLiteral("Общая оценка: норма по выполненным испытаниям");
+    QTest::newRow("the tests not made") << partial
+                                        << QStringLiteral("Не проведены: коэффициент трансформации на отв. 2–5; "
+                                                          "короткое замыкание.");
+
     TProtocol ragged;
     ragged.Tests.push_back({QStringLiteral("Неровная таблица"),
                             {{{}, {}, {QStringLiteral("AB")}, {QStringLiteral("одна")},

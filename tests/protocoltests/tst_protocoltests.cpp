@@ -153,6 +153,21 @@ private slots:
         QCOMPARE(testobject::Overall(protocol::AllJudgements(p)), TVerdict::Fail);
     }
 
+    // A test not made has no place among the protocol's tests, but the overall verdict names it.
+    void testSetNotMade()
+    {
+        protocol::TProtocol p;
+        p.Nameplate = records::Plate();
+        testset::TResults results = records::TestSet();
+        results.ShortCircuitData.Status = 0;
+        testset::AddTestSet(p, results);
+        QCOMPARE(p.Tests.size(), 3u);
+        QCOMPARE(p.NotMade, QStringList{"короткое замыкание"});
+        const testobject::TConclusion c = protocol::Conclusion(p);
+        QCOMPARE(c.Verdict, TVerdict::Fail);
+        QCOMPARE(c.NotMade, (QStringList{"коэффициент трансформации на отв. 2, 4–5", "короткое замыкание"}));
+    }
+
     void meterTable()
     {
         const auto test = meter::ProtocolTest(records::Meter(), records::Plate());

@@ -6,7 +6,8 @@
 #       every KEY ("ratio 1 AB", "group 2", "load-loss", ...) judged;
 #   e2e_check_protocol PDF TRUTH TEXT...: the protocol's text (pdftotext) holds every TEXT, the
 #       overall verdict the truth implies, and each measured tap's ratios: declared as the truth
-#       gives them, measured within 0.5 % of them.
+#       gives them, measured within 0.5 % of them. Where nothing fails, the verdict is
+#       $E2E_OVERALL_WHEN_SOUND ("норма" unless set: a run that leaves tests out says so).
 
 e2e_nameplate() {
     e2e_home
@@ -68,7 +69,9 @@ e2e_check_judgements() {
     what="every judged item as the truth says" e2e_check [ "${PIPESTATUS[1]}" -eq 0 ]
     local key missing=""
     for key in "$@"; do
-        printf '%s\n' "$lines" | grep -q "^judge $key [a-z]*\$" || missing+=" [$key]"
+        # Not through a pipe: grep -q leaving at its match would end the writer with SIGPIPE, which
+        # pipefail takes for a miss.
+        grep -q "^judge $key [a-z]*\$" <<<"$lines" || missing+=" [$key]"
     done
     [ -z "$missing" ] || echo "not judged:$missing"
     what="every measured item judged" e2e_check [ -z "$missing" ]
@@ -84,7 +87,7 @@ e2e_check_protocol() {
     for word in "$@"; do
         what="protocol holds \"$word\"" e2e_check grep -qF -- "$word" <<<"$text"
     done
-    local overall="норма"
+    local overall=${E2E_OVERALL_WHEN_SOUND:-норма}
     grep -q "^judge .* fail\$" "$truth" && overall="не норма"
     what="protocol's overall verdict: $overall" e2e_check grep -q "Общая оценка: $overall\$" <<<"$text"
     # Each "Отв. N, XY (Кт)" row: measured, then declared.

@@ -32,6 +32,7 @@ inline testobject::TNameplate FullPlate()
     n.Judgement.RatioTolerancePercent = 0.25;
     n.Judgement.LoadSide = TSide::Low;
     n.Judgement.LoadTap = 4;
+    n.Judgement.NoLoadTap = 6;
     n.Judgement.ResistanceFile = QStringLiteral("/данные/T 4711.r5");
     return n;
 }

@@ -1,6 +1,8 @@
 // The test set's results judged against the plate; every figure below is worked by hand.
 #include "judgementfixture.h"
 
+#include "testobject/verdicttexts.h"
+
 using namespace fixture;
 
 namespace {
@@ -208,6 +210,66 @@ private slots:
         QCOMPARE(loss->Note.isEmpty(), volts == 400.0);
     }
 
+    // 250 kVA, 10/0.4 kV, Yzn11, ±4 x 2.5 % (tap 5 at 0 %, tap 7 at 9500 V), energised on the high
+    // side at 10450 V: P = 756.10 W, I = 0.35838 A. At 10000 V: P0 = 756.10 x (10000/10450)² =
+    // 692.38 W, +15.40 % of 600 W; I_r = 14.434 A, i0 = 0.35838 x 10000/10450 / 14.434 = 2.3760 %,
+    // +32.00 % of 1.8 %. At tap 7: 624.88 W, +4.15 %; 2.1443 %, +19.13 %.
+    void noLoadTap_data()
+    {
+        QTest::addColumn<int>("loadTap");   // 0: not chosen
+        QTest::addColumn<int>("noLoadTap"); // 0: not chosen
+        QTest::addColumn<double>("p0");
+        QTest::addColumn<TVerdict>("p0Verdict");
+        QTest::addColumn<double>("i0");
+        QTest::addColumn<TVerdict>("i0Verdict");
+        QTest::addColumn<QString>("note");
+        const QString principal = QStringLiteral("приведено к Uном = 10000 В (измерено 10450 В)");
+        QTest::newRow("principal tap") << 0 << 0 << 692.383416 << Fail << 2.376009 << Fail << principal;
+        QTest::newRow("load test on tap 7") << 7 << 0 << 692.383416 << Fail << 2.376009 << Fail << principal;
+        QTest::newRow("load test on tap 1") << 1 << 0 << 692.383416 << Fail << 2.376009 << Fail << principal;
+        QTest::newRow("no-load test on tap 7")
+            << 0 << 7 << 624.876033 << Pass << 2.144348 << Pass
+            << QStringLiteral("приведено к Uотв.7 = 9500 В (измерено 10450 В): P × (Uотв.7/U)²");
+        QTest::newRow("no-load test on the principal tap named")
+            << 7 << 5 << 692.383416 << Fail << 2.376009 << Fail << principal;
+    }
+
+    void noLoadTap()
+    {
+        QFETCH(int, loadTap);
+        QFETCH(int, noLoadTap);
+        QFETCH(double, p0);
+        QFETCH(TVerdict, p0Verdict);
+        QFETCH(double, i0);
+        QFETCH(TVerdict, i0Verdict);
+        QFETCH(QString, note);
+        TNameplate plate = Plate630();
+        plate.RatedPowerKva = 250;
+        plate.TapCount = 9;
+        plate.Tap1OffsetPercent = 10;
+        QString error;
+        QVERIFY(SetVectorGroup(plate, QStringLiteral("Yzn11"), error));
+        plate.LowMaterial = TMaterial::Aluminium;
+        plate.NoLoadLossW = 600;
+        plate.NoLoadCurrentPercent = 1.8;
+        plate.Judgement.NoLoadSide = TSide::High;
+        if (loadTap)
+            plate.Judgement.LoadTap = loadTap;
+        if (noLoadTap)
+            plate.Judgement.NoLoadTap = noLoadTap;
+        TTestSetValues v;
+        v.NoLoad = ThreePhase(10450, 0.35838, 756.10);
+        const auto sheet = JudgeTestSet(plate, v, std::nullopt);
+        const TJudgement* loss = Find(sheet, NoLoad, NoLoadLoss);
+        const TJudgement* current = Find(sheet, NoLoad, NoLoadCurrent);
+        CompareItem(loss, p0, (p0 / 600 - 1) * 100, p0Verdict);
+        CompareItem(current, i0, (i0 / 1.8 - 1) * 100, i0Verdict);
+        QVERIFY2(loss->Note.startsWith(note), qPrintable(loss->Note));
+        QVERIFY2(current->Note.startsWith(note.left(note.indexOf(QLatin1Char(')')))), qPrintable(current->Note));
+        if (note.contains(QStringLiteral("отв.")))
+            QVERIFY(!loss->Note.contains(QStringLiteral("Uном")) && !current->Note.contains(QStringLiteral("Uном")));
+    }
+
     void lowVoltageNoLoad()
     {
         TTestSetValues v;
@@ -215,12 +277,87 @@ private slots:
         v.LowVoltage = TLowVoltageValues{Same(380), Same(2), Triple(600, 600, 700)};
         auto sheet = JudgeTestSet(Plate630(), v, std::nullopt);
         CompareItem(Find(sheet, LowVoltageTest, NoLoadLoss), 1052.631579, 0.250627, Pass);
-        const TJudgement* current = Find(sheet, LowVoltageTest, NoLoadCurrent);
-        CompareItem(current, None, None, NotJudged);
-        QVERIFY(current->Note.contains(QStringLiteral("не сравнивается")));
+        QVERIFY(!Find(sheet, LowVoltageTest, NoLoadCurrent)); // a pair current is no line current
         v.LowVoltage->Power[1].reset(); // one pair not measured yet: no total, as in the window
         sheet = JudgeTestSet(Plate630(), v, std::nullopt);
         CompareItem(Find(sheet, LowVoltageTest, NoLoadLoss), None, None, NotJudged);
+    }
+
+    // Readings no transformer gives: a current transformer the wrong way round, a phase not
+    // connected, a ratio typed a thousand times too small. Shown, never judged, and said why.
+    void impossibleReading_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("P0 negative") << "no-load power -1050" << NoLoad << NoLoadLoss
+                                     << "мощность отрицательна: проверьте подключение трансформаторов тока";
+        QTest::newRow("P0 zero") << "no-load power 0" << NoLoad << NoLoadLoss << "мощность равна нулю";
+        QTest::newRow("P0 with a phase unconnected") << "no-load current B 0" << NoLoad << NoLoadLoss
+                                                     << "ток фазы B равен нулю";
+        QTest::newRow("i0 with a phase unconnected") << "no-load current B 0" << NoLoad << NoLoadCurrent
+                                                     << "ток фазы B равен нулю";
+        QTest::newRow("P0 without voltage") << "no-load voltage CA 0" << NoLoad << NoLoadLoss
+                                            << "напряжение CA равно нулю: проверьте подключение трансформаторов напряжения";
+        // 0.5 W of 630 kVA: 0.00008 %, a ratio typed wrong.
+        QTest::newRow("P0 far too small") << "no-load power 0.5" << NoLoad << NoLoadLoss
+                                          << "P0 = 0,00007937 % Sном: у силового трансформатора не бывает меньше 0,01 %";
+        QTest::newRow("i0 far too small") << "no-load current 0.0005" << NoLoad << NoLoadCurrent
+                                          << "i0 = 0,00005499 %";
+        QTest::newRow("low voltage: all powers zero") << "low-voltage powers 0" << LowVoltageTest << NoLoadLoss
+                                                      << "мощность пары AB равна нулю";
+        QTest::newRow("low voltage: one power negative") << "low-voltage power BC -600" << LowVoltageTest
+                                                         << NoLoadLoss << "мощность пары BC отрицательна";
+        QTest::newRow("Pk negative") << "load power -1900" << Load << LoadLoss << "мощность отрицательна";
+        QTest::newRow("Pk zero") << "load power 0" << Load << LoadLoss << "мощность равна нулю";
+        QTest::newRow("no load current") << "load currents 0" << Load << LoadLoss << "ток фазы A равен нулю";
+        QTest::newRow("uk without current") << "load currents 0" << Load << Impedance << "ток фазы A равен нулю";
+        QTest::newRow("uk without voltage") << "load voltages 0" << Load << Impedance << "напряжение AB равно нулю";
+        QTest::newRow("Pk far too large") << "load power 200000" << Load << LoadLoss << "больше 10 %";
+        QTest::newRow("uk below its active part") << "load power 200000" << Load << Impedance << "больше самого uк";
+        QTest::newRow("uk far too small") << "load voltage 10" << Load << Impedance << "uк = 0,2000 %";
+    }
+
+    void impossibleReading()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, test);
+        QFETCH(QString, item);
+        QFETCH(QString, note);
+        TNameplate plate = Plate630();
+        plate.WindingTemperature = 75; // the load loss needs no correction to be judged
+        TTestSetValues v = SoundValues();
+        QCOMPARE(Overall(JudgeTestSet(plate, v, std::nullopt)), Pass);
+        const double value = change.section(QLatin1Char(' '), -1).toDouble();
+        if (change.startsWith("no-load power"))
+            v.NoLoad->TotalPower = value;
+        if (change == "no-load current B 0")
+            v.NoLoad->Current[1] = 0;
+        if (change == "no-load current 0.0005")
+            v.NoLoad->Current = Same(value);
+        if (change == "no-load voltage CA 0")
+            v.NoLoad->LineVoltage[2] = 0;
+        if (change == "low-voltage powers 0")
+            v.LowVoltage->Power = Same(0);
+        if (change == "low-voltage power BC -600")
+            v.LowVoltage->Power[1] = value;
+        if (change.startsWith("load power"))
+            v.ShortCircuit->TotalPower = value;
+        if (change == "load currents 0")
+            v.ShortCircuit->Current = Same(0);
+        if (change == "load voltages 0")
+            v.ShortCircuit->LineVoltage = Same(0);
+        if (change == "load voltage 10")
+            v.ShortCircuit->LineVoltage = Same(value);
+        const auto sheet = JudgeTestSet(plate, v, std::nullopt);
+        const TJudgement* judged = Find(sheet, test, item);
+        QVERIFY(judged);
+        QCOMPARE(judged->Verdict, NotJudged);
+        QVERIFY(judged->Implausible);
+        QVERIFY(!judged->Deviation);
+        QVERIFY2(judged->Note.contains(note), qPrintable(judged->Note));
+        QVERIFY(!judged->Tolerance.isEmpty());
     }
 
     // P_k(I_r) = 7200 W, uk 5.5 % at 20 °C. With the resistances (IEC 60076-1 Annex E):
@@ -295,8 +432,62 @@ private slots:
         const TJudgement* ukItem = Find(sheet, Load, Impedance);
         QVERIFY(ukItem);
         QVERIFY2(qAbs(*ukItem->Measured - uk) < 1e-3, qPrintable(QString::number(*ukItem->Measured, 'f', 6)));
-        QCOMPARE(ukItem->Verdict, Pass);
+        // Its range at the reference temperature lies within the tolerance, but for a temperature no
+        // winding has.
+        QCOMPARE(ukItem->Verdict, change == "frozen" ? NotJudged : Pass);
         QCOMPARE(ukItem->Tolerance, QStringLiteral("±10 %"));
+    }
+
+    // 2500 kVA, 10/6.3 kV Yd11, no taps, materials and winding temperature not on the plate, no
+    // resistances. At rated current (144.34 A): uk = 659.34 / 10000 = 6.5934 %, P_k = 24191.5 W,
+    // ur = 0.96766 %. k over 0..75 °C and either material: 1 .. 300/225 = 1.3333; uk at 75 °C
+    // = √(6.5934² − ur² + (ur·k or ur/k)²) = 6.5620 .. 6.6484 %.
+    void impedanceRange_data()
+    {
+        QTest::addColumn<double>("declared");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<TVerdict>("verdict");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("range across the limit") << 6.0 << "" << NotJudged
+                                                << "при 75 °C от 6,562 до 6,648 % (+9,37 … +10,81 %): граница";
+        QTest::newRow("range inside") << 6.6 << "" << Pass << "(-0,57 … +0,73 %): в допуске";
+        QTest::newRow("range outside") << 5.5 << "" << Fail << "(+19,31 … +20,88 %): вне допуска";
+        // Copper at 20 °C narrows it (k = 310/255) but leaves it across the limit.
+        QTest::newRow("temperature known") << 6.0 << "copper at 20" << NotJudged << "от 6,57 до 6,627 %";
+        QTest::newRow("no reference temperature") << 6.0 << "no reference" << NotJudged << "неизвестна";
+    }
+
+    void impedanceRange()
+    {
+        QFETCH(double, declared);
+        QFETCH(QString, change);
+        QFETCH(TVerdict, verdict);
+        QFETCH(QString, note);
+        TNameplate plate = Plate630();
+        plate.RatedPowerKva = 2500;
+        plate.LowVoltage = 6300;
+        plate.TapCount.reset();
+        plate.Tap1OffsetPercent.reset();
+        plate.TapStepPercent.reset();
+        QString error;
+        QVERIFY(SetVectorGroup(plate, QStringLiteral("Yd11"), error));
+        plate.HighMaterial.reset();
+        plate.LowMaterial.reset();
+        plate.WindingTemperature.reset();
+        plate.LoadLossW = 24000;
+        plate.ImpedancePercent = declared;
+        if (change == "copper at 20") {
+            plate.HighMaterial = plate.LowMaterial = TMaterial::Copper;
+            plate.WindingTemperature = 20;
+        }
+        if (change == "no reference")
+            plate.ReferenceTemperature.reset();
+        TTestSetValues v;
+        v.ShortCircuit = ThreePhase(659.34, 2500000 / (std::sqrt(3.0) * 10000), 24191.5);
+        const TJudgement* uk = Find(JudgeTestSet(plate, v, std::nullopt), Load, Impedance);
+        CompareItem(uk, 6.5934, verdict == NotJudged ? None : std::optional((6.5934 / declared - 1) * 100), verdict);
+        QVERIFY2(uk->Note.contains(note), qPrintable(uk->Note));
+        QCOMPARE(uk->Tolerance, QStringLiteral("±10 %"));
     }
 
     // The plate with taps at 11.25 % down by 2.5 %: tap 5 (+1.25 %) and tap 6 (-1.25 %) are both
@@ -383,6 +574,98 @@ private slots:
         QCOMPARE(judged->Verdict, NotJudged);
         QVERIFY(!judged->Note.isEmpty());
         QVERIFY(!judged->Deviation);
+    }
+
+    // "норма" only when every test the plate calls for was made and every item judged; otherwise
+    // what is open is listed, the tests not made by name.
+    void conclusion_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<TVerdict>("verdict");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("notMade");
+        QTest::addColumn<int>("notJudged");
+        QTest::addColumn<QStringList>("implausible");
+        const QStringList none;
+        QTest::newRow("everything") << "" << Pass << "норма" << none << 0 << none;
+        QTest::newRow("ratio of three taps alone")
+            << "three taps alone" << Pass << "норма по выполненным испытаниям"
+            << QStringList{"холостой ход", "короткое замыкание", "коэффициент трансформации на отв. 4–5"} << 0
+            << none;
+        QTest::newRow("taps 2 and 4 missing") << "taps 2 and 4 missing" << Pass << "норма по выполненным испытаниям"
+                                              << QStringList{"коэффициент трансформации на отв. 2, 4"} << 0 << none;
+        QTest::newRow("low voltage alone") << "no rated-voltage no-load" << Pass << "норма по выполненным испытаниям"
+                                           << QStringList{"ток холостого хода при номинальном напряжении"} << 0
+                                           << none;
+        QTest::newRow("rated voltage alone") << "no low-voltage no-load" << Pass << "норма" << none << 0 << none;
+        QTest::newRow("load loss not corrected") << "no resistances" << Pass << "норма по выполненным испытаниям"
+                                                 << none << 1 << none;
+        QTest::newRow("negative P0") << "negative P0" << Pass << "норма по выполненным испытаниям" << none << 1
+                                     << QStringList{"Холостой ход: Потери ХХ (P0, Вт)"};
+        QTest::newRow("a failure and a test not made")
+            << "failing ratio, no load test" << Fail << "не норма" << QStringList{"короткое замыкание"} << 0 << none;
+        QTest::newRow("nothing measured") << "nothing" << NotJudged << "не оценено"
+                                          << QStringList{"холостой ход", "короткое замыкание",
+                                                         "коэффициент трансформации", "группа соединения"}
+                                          << 0 << none;
+    }
+
+    void conclusion()
+    {
+        QFETCH(QString, change);
+        QFETCH(TVerdict, verdict);
+        QFETCH(QString, text);
+        QFETCH(QStringList, notMade);
+        QFETCH(int, notJudged);
+        QFETCH(QStringList, implausible);
+        TTestSetValues v = SoundValues();
+        std::optional<TResistanceGrid> grid = Resistances();
+        if (change == "three taps alone") {
+            v = {};
+            v.Ratio = SoundValues().Ratio;
+            v.Ratio[3].reset();
+            v.Ratio[4].reset();
+        }
+        if (change == "taps 2 and 4 missing") {
+            v.Ratio[1].reset();
+            v.Ratio[3].reset();
+        }
+        if (change == "no rated-voltage no-load")
+            v.NoLoad.reset();
+        if (change == "no low-voltage no-load")
+            v.LowVoltage.reset();
+        if (change == "no resistances")
+            grid.reset();
+        if (change == "negative P0")
+            v.NoLoad->TotalPower = -1050;
+        if (change == "failing ratio, no load test") {
+            v.Ratio[0]->Ratio[0] = *v.Ratio[0]->Ratio[0] * 1.01;
+            v.ShortCircuit.reset();
+        }
+        if (change == "nothing")
+            v = {};
+        const TConclusion c = Conclude(JudgeTestSet(Plate630(), v, grid));
+        QCOMPARE(c.Verdict, verdict);
+        QCOMPARE(ConclusionText(c), text);
+        QCOMPARE(c.NotMade, notMade);
+        QCOMPARE(c.NotJudged, notJudged);
+        QCOMPARE(c.Implausible, implausible);
+        QCOMPARE(ConclusionColour(c), text == "норма" ? Pass : verdict == Fail ? Fail : NotJudged);
+        QCOMPARE(ConclusionDetails(c).isEmpty(), c.Complete());
+    }
+
+    // A tap the plate does not have: its group is flagged as its ratio is, never judged.
+    void groupOnATapThePlateLacks()
+    {
+        TTestSetValues v;
+        v.Ratio[5] = TRatioValues{Same(23.1), {11, 11, 11}};
+        const auto sheet = JudgeTestSet(Plate630(), v, std::nullopt); // five taps
+        for (const auto& [test, item] : {std::pair{Ratio, QStringLiteral("Отв. 6, AB")}, std::pair{Group, QStringLiteral("Отв. 6")}}) {
+            const TJudgement* judged = Find(sheet, test, item);
+            QVERIFY(judged);
+            QCOMPARE(judged->Verdict, NotJudged);
+            QVERIFY2(judged->Note.startsWith(QStringLiteral("на табличке нет такого отвода")), qPrintable(judged->Note));
+        }
     }
 
     void overall()

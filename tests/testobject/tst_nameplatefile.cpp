@@ -144,6 +144,9 @@ private slots:
                                       << QStringLiteral("«loadSide»");
         QTest::newRow("load tap beyond the taps")
             << WithJudgement("loadTap", 11) << QStringLiteral("Ступень опыта короткого замыкания");
+        QTest::newRow("no-load tap beyond the taps")
+            << WithJudgement("noLoadTap", 11) << QStringLiteral("Ступень опыта холостого хода");
+        QTest::newRow("fractional no-load tap") << WithJudgement("noLoadTap", 2.5) << QStringLiteral("«noLoadTap»");
     }
 
     // Files written before the judgement settings existed keep the defaults.

@@ -167,6 +167,33 @@ private slots:
         QCOMPARE(sheet.size(), std::size_t(1));
         QCOMPARE(Overall(sheet), TVerdict::NotJudged);
     }
+
+    // The low-voltage winding and every tap of the plate belong to the test; the overall verdict
+    // lists what was not measured.
+    void notMade_data()
+    {
+        QTest::addColumn<QString>("rows"); // measured rows: 0 the low-voltage winding, then taps
+        QTest::addColumn<QStringList>("notMade");
+        QTest::newRow("every row") << "012345" << QStringList{};
+        QTest::newRow("taps 4 and 5 missing") << "0123" << QStringList{"сопротивление обмоток ВН на отв. 4–5"};
+        QTest::newRow("low voltage alone") << "0" << QStringList{"сопротивление обмоток ВН"};
+        QTest::newRow("high voltage alone") << "12345" << QStringList{"сопротивление обмоток НН"};
+        QTest::newRow("nothing") << "" << QStringList{"сопротивление обмоток"};
+    }
+
+    void notMade()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, notMade);
+        TResistanceGrid grid{};
+        for (const QChar row : rows)
+            grid[std::size_t(row.digitValue())] = {1.4, 1.4, 1.4, {}, {}, {}};
+        const TJudgementSheet sheet = JudgeResistances(Plate630(), grid); // five taps
+        const TConclusion c = Conclude(sheet);
+        QCOMPARE(c.NotMade, notMade);
+        QCOMPARE(c.NotJudged, 0); // a row with all three pairs is judged
+        QCOMPARE(sheet.front().Made, !rows.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestResistanceJudgement)

@@ -77,11 +77,27 @@ private slots:
         QCOMPARE(Fill(ratio, 2), window::look::NotJudged);
         QCOMPARE(ratio->item(0, TJudgementView::VerdictColumn)->foreground().color(),
                  window::look::VerdictText);
-        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: норма"));
-        QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Pass);
+        // A pass with an item not judged is no complete pass: grey, and the view says what is open.
+        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: норма по выполненным испытаниям"));
+        QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::NotJudged);
+        QVERIFY(view.DetailsLabel->isVisible());
+        QCOMPARE(view.DetailsLabel->text(), QStringLiteral("Не оценено пунктов: 1."));
         // The tables' columns line up.
         for (int column = 0; column < TJudgementView::NoteColumn; ++column)
             QCOMPARE(view.Tables[1]->columnWidth(column), ratio->columnWidth(column));
+
+        TJudgementSheet complete = RatioSheet(27.9, TVerdict::Pass);
+        complete[0].Items[2] = Item("Отв. 1, CA", 27.85, 27.8125, 0.1348, TVerdict::Pass);
+        view.SetSheet(complete);
+        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: норма"));
+        QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Pass);
+        QVERIFY(!view.DetailsLabel->isVisible());
+
+        complete[0].NotMade = QStringList{QStringLiteral("коэффициент трансформации на отв. 2–10")};
+        view.SetSheet(complete);
+        QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: норма по выполненным испытаниям"));
+        QCOMPARE(view.DetailsLabel->text(),
+                 QStringLiteral("Не проведены: коэффициент трансформации на отв. 2–10."));
     }
 
     // A running test: the same tables take the new values and verdicts; another shape builds anew.
@@ -123,10 +139,11 @@ private slots:
         QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
         const QStringList lines = QApplication::clipboard()->text().split('\n');
         QCOMPARE(lines.value(0), QStringLiteral("Итог: не норма"));
-        QCOMPARE(lines.value(1).split('\t').mid(0, 7),
+        QCOMPARE(lines.value(1), QStringLiteral("Не оценено пунктов: 1."));
+        QCOMPARE(lines.value(2).split('\t').mid(0, 7),
                  (QStringList{"Коэффициент трансформации", "Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %",
                               "±0,5 %", "не норма"}));
-        QVERIFY(lines.value(4).startsWith(QStringLiteral("Группа соединения\tОтв. 1 (группа)\t11")));
+        QVERIFY(lines.value(5).startsWith(QStringLiteral("Группа соединения\tОтв. 1 (группа)\t11")));
         QTest::keyClick(&view, Qt::Key_Escape);
         QVERIFY(!view.isVisible());
     }

@@ -48,6 +48,7 @@ const QList<QPair<const char*, QString>> Typed{
     {"ReferenceTemperatureEdit", QStringLiteral("75")},
     {"WindingTemperatureEdit", QStringLiteral("18,4")},
     {"LoadTapEdit", QStringLiteral("4")},
+    {"NoLoadTapEdit", QStringLiteral("6")},
     {"RatioToleranceEdit", QStringLiteral("0,25")},
 };
 
@@ -147,6 +148,10 @@ private slots:
             << "LoadTapEdit"
             << "12"
             << "Ступень опыта короткого замыкания должна быть от 1 до 10, а не 12";
+        QTest::newRow("no-load tap beyond the taps")
+            << "NoLoadTapEdit"
+            << "11"
+            << "Ступень опыта холостого хода должна быть от 1 до 10, а не 11";
         QTest::newRow("group") << "VectorGroupEdit"
                                << "Dyn12"
                                << "Номер группы соединения обмоток должен быть от 0 до 11, а не 12";
