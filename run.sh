@@ -9,10 +9,10 @@
 #   ./run.sh m712 --transformer 4000-yd11 --seed 3     further words go to the simulator
 #                                   (m712-sim --help lists them)
 #
-# Inside the namespace the script calls itself as
+# Inside the namespace it runs the installed demonstration's inside (tools/demo/m712-demo):
 #   run.sh --inside PROGRAM SIMULATOR SIMULATOR-LOG [DRIVER ARGS...]
-# which brings up the addresses, starts the simulator and then the program; with a DRIVER it runs
-# the program in the background and hands its process id to the driver (end-to-end tests).
+# brings up the addresses, starts the simulator and then the program; with a DRIVER it runs the
+# program in the background and hands its process id to the driver (end-to-end tests).
 # M712_SIM_DEVICE, when set, is the instrument the simulator plays (its --device); M712_SIM_ARGS, when
 # set, holds further simulator options separated by blanks. The driver finds the simulator's process
 # id in M712_SIM_PID and its log in M712_SIM_LOG, so that it can take the instrument away in the middle of a run.
@@ -20,46 +20,11 @@ set -euo pipefail
 
 InstrumentAddress=192.168.11.1
 InstrumentPort=9700
+demo="$(cd "$(dirname "$0")" && pwd)/tools/demo/m712-demo"
 
-inside() {
-    local program=$1 sim=$2 simlog=$3
-    shift 3
-    ip link set lo up
-    ip addr add "$InstrumentAddress/32" dev lo
-    local simargs
-    read -r -a simargs <<<"${M712_SIM_ARGS:-}"
-    "$sim" --bind "$InstrumentAddress" --port "$InstrumentPort" ${M712_SIM_DEVICE:+--device "$M712_SIM_DEVICE"} \
-        "${simargs[@]}" >"$simlog" 2>&1 &
-    simpid=$!
-    export M712_SIM_PID=$simpid M712_SIM_LOG=$simlog
-    trap 'kill "$simpid" 2>/dev/null || true' EXIT
-    local tries=0
-    until grep -q '^LISTENING' "$simlog"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 100 ] || ! kill -0 "$simpid" 2>/dev/null; then
-            echo "The simulator did not start:" >&2
-            cat "$simlog" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
-    if [ $# -eq 0 ]; then
-        "$program"
-        return
-    fi
-    "$program" &
-    local programpid=$!
-    local rc=0
-    "$@" "$programpid" || rc=$?
-    kill "$programpid" 2>/dev/null || true
-    wait "$programpid" 2>/dev/null || true
-    return "$rc"
-}
-
+# The namespace's inside is the installed demonstration's own.
 if [ "${1:-}" = "--inside" ]; then
-    shift
-    inside "$@"
-    exit
+    exec "$demo" "$@"
 fi
 
 cd "$(dirname "$0")"
@@ -115,7 +80,7 @@ fi
 
 simlog=$(mktemp -t m712-sim.XXXXXX.log)
 echo "== $(basename "$program") against m712-sim $M712_SIM_ARGS at $InstrumentAddress:$InstrumentPort (its requests and replies: $simlog)"
-launch=(unshare -rn "$PWD/run.sh" --inside "$PWD/$program" "$PWD/build-run/tools/sim/m712-sim" "$simlog")
+launch=(unshare -rn "$demo" --inside "$PWD/$program" "$PWD/build-run/tools/sim/m712-sim" "$simlog")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: the window runs on a virtual screen (Xvfb). Stop it with Ctrl+C."
     xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}"

@@ -8,7 +8,9 @@ set(M712_RELEASE_DATE 2026-12-13)
 
 set(M712_MAINTAINER "M712 maintainers <maintainers@users.noreply.c-seed-f8f8a1a0.example>"
     CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
-set(M712_HOMEPAGE "https://m712.example" CACHE STRING "Web site of the programs; its docs/ holds the screenshots")
+# No web site yet: the packages name none, rather than an address that does not exist. Once there is
+# one, set it here or with -DM712_HOMEPAGE=...; its docs/ must hold the README's pictures.
+set(M712_HOMEPAGE "" CACHE STRING "Web site of the programs; its docs/ holds the screenshots")
 set(M712_VENDOR "M712 maintainers")
 set(M712_COPYRIGHT "2026 ${M712_VENDOR}")
 set(M712_LICENSE "LicenseRef-proprietary")
@@ -70,6 +72,9 @@ else()
   # changelog. Lowercase ids name the desktop entry, the icon and the metainfo alike.
   execute_process(COMMAND date -u -R -d ${M712_RELEASE_DATE}
     OUTPUT_VARIABLE M712_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(M712_HOMEPAGE)
+    set(M712_COPYRIGHT_SOURCE "Source: ${M712_HOMEPAGE}\n")
+  endif()
   configure_file(${m712_pkg_src}/copyright.in ${m712_pkg_out}/copyright @ONLY)
 
   # Debian wants changelogs and manual pages compressed at the highest level, without a time stamp.
@@ -94,6 +99,13 @@ else()
     set(M712_VERSION ${PROJECT_VERSION})
     configure_file(${m712_pkg_src}/ru.m712.${id}.metainfo.xml.in
       ${m712_pkg_out}/ru.m712.${id}.metainfo.xml @ONLY)
+    if(NOT M712_HOMEPAGE)
+      # Without a web site there is neither a homepage nor anywhere the screenshots could be.
+      file(READ ${m712_pkg_out}/ru.m712.${id}.metainfo.xml info)
+      string(REGEX REPLACE "  <url type=\"homepage\">[^<]*</url>\n" "" info "${info}")
+      string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" info "${info}")
+      file(WRITE ${m712_pkg_out}/ru.m712.${id}.metainfo.xml "${info}")
+    endif()
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${id})
     install(FILES ${m712_pkg_src}/ru.m712.${id}.desktop
       DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${id})
@@ -117,6 +129,13 @@ else()
   m712_package_program(M712R m712r ${M712R_VERSION})
   install(TARGETS m712-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   m712_package_docs(tools m712-tools ${PROJECT_VERSION} m712-sim)
+  # The demonstration: either program against the simulator, from the menu or as m712-demo.
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/demo/m712-demo DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  configure_file(${m712_pkg_src}/man/m712-demo.1 ${m712_pkg_out}/m712-tools/m712-demo.1 COPYONLY)
+  m712_gzip(${m712_pkg_out}/m712-tools/m712-demo.1)
+  install(FILES ${m712_pkg_out}/m712-tools/m712-demo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+  install(FILES ${m712_pkg_src}/ru.m712.m712-demo.desktop ${m712_pkg_src}/ru.m712.m712r-demo.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT tools)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -133,6 +152,8 @@ else()
   # Qt's own dialogs and buttons in Russian.
   set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS qt6-translations-l10n)
   set(CPACK_DEBIAN_M712R_PACKAGE_DEPENDS qt6-translations-l10n)
+  # The demonstration's private network namespace.
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS iproute2)
   set(CPACK_COMPONENT_M712_DESCRIPTION "power-transformer test set program
 M712 drives the M712 transformer test set over the local network: the
 no-load test at low and at rated voltage, the short-circuit test at rated
@@ -156,7 +177,9 @@ program's CSV export against the simulated transformer's true values.")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${M712_HOMEPAGE})
+  if(M712_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${M712_HOMEPAGE})
+  endif()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_STRIP_FILES ON)
   # Picks each package's version; see the file.
@@ -173,7 +196,9 @@ set(CPACK_NSIS_PACKAGE_NAME "M712")
 set(CPACK_NSIS_MUI_ICON ${m712_pkg_out}/M712.ico)
 set(CPACK_NSIS_MUI_UNIICON ${m712_pkg_out}/M712.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\M712.exe")
-set(CPACK_NSIS_URL_INFO_ABOUT ${M712_HOMEPAGE})
+if(M712_HOMEPAGE)
+  set(CPACK_NSIS_URL_INFO_ABOUT ${M712_HOMEPAGE})
+endif()
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)

@@ -121,13 +121,12 @@ measure_part() {
     file_dialog 0 "Открыть файл данных" "$docs/measured.r5"
     export_to "$docs/reloaded.csv"
 
-    # The meter goes away while the last cell is measured again: the error, and the cell as it was.
+    # The meter goes away while the last cell is measured again: the error, the warning that it may
+    # still be on, and the cell as it was.
     start_run
     more_polls 6
     kill "$M712_SIM_PID"
-    box=$(e2e_expect_message "Ошибка" "Подключение к прибору потеряно") || exit 1
-    xdotool windowfocus --sync "$box" key Return
-    e2e_gone "$box" 30 || e2e_fail "the error stayed open"
+    e2e_instrument_gone
     wait_idle
     export_to "$docs/after-loss.csv"
     e2e_note_memory "$pid"

@@ -200,14 +200,12 @@ tests_part() {
     stop_run F11
     export_to "$docs/cancelled.csv"
 
-    # The instrument goes away while tap 1 is being measured again: the error, and tap 1 as it was.
+    # The instrument goes away while tap 1 is being measured again: the error, the warning that it
+    # may still be on, and tap 1 as it was.
     choose "${TapBoxXY[@]}" 0
     run_a_while
     kill "$M712_SIM_PID"
-    box=$(e2e_expect_message "Ошибка" "Подключение к прибору потеряно") || exit 1
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
-    e2e_gone "$box" 30 || e2e_fail "the error stayed open"
+    e2e_instrument_gone
     export_to "$docs/after-loss.csv"
     e2e_note_memory "$pid"
 }

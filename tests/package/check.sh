@@ -4,6 +4,7 @@
 #   check.sh metadata <package folder>
 #   check.sh apt      <package folder>
 #   check.sh start    <package folder> <package> <program> <folder holding generic/ with the close driver>
+#   check.sh demo     <package folder> <package> <folder holding generic/ with the close driver>
 # Exit 77 (reported as skipped) only when a Debian tool is missing.
 set -uo pipefail
 mode=$1
@@ -37,6 +38,7 @@ metadata)
     desktop-file-validate "$entry" || rc=1
     # The entry must start a program and show an icon that the same packages ship.
     exec=$(sed -n 's/^Exec=//p' "$entry")
+    exec=${exec%% *} # the program, without its arguments
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -x "$tmp/root/usr/bin/$exec" ] || { echo "$(basename "$entry"): no program $exec"; rc=1; }
     [ -f "$tmp/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || { echo "$(basename "$entry"): no icon $icon"; rc=1; }
@@ -84,6 +86,32 @@ start)
     [ "$rc" -eq 0 ] && [ -f "$tmp/home/.config/$program/application.ini" ] && exit 0
   cat "$tmp/stderr"
   echo "$program from $(basename "$deb") did not show its window with v$version and end cleanly"
+  exit 1
+  ;;
+demo)
+  # The demonstration as the menu starts it, from the unpacked program and tools: the simulator takes
+  # the instrument's address in a namespace of its own, the program shows, and once it is closed
+  # the simulator is gone too.
+  package=$3
+  driver=$4
+  unshare -rn true 2>/dev/null || { echo "SKIPPED: no private network namespace (unshare -rn failed)"; exit 77; }
+  for deb in "$dir/${package}"_*.deb "$dir"/m712-tools_*.deb; do dpkg-deb -x "$deb" "$tmp/root" || exit 1; done
+  mkdir -p "$tmp/home"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$tmp/home" TMPDIR="$tmp" \
+    XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share" \
+    QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$driver" QT_QPA_GENERIC_PLUGINS=m712closedriver \
+    timeout 60 "$tmp/root/usr/bin/m712-demo" "$package" 2>&1)
+  rc=$?
+  echo "$out"
+  echo "exit code: $rc"
+  log=$(ls "$tmp"/m712-sim.*.log 2>/dev/null)
+  [ -n "$log" ] && cat "$log"
+  sleep 0.5
+  left=$(pgrep -f "$tmp/root/usr/bin/m712-sim")
+  [ "$rc" -eq 0 ] && grep -q "; about: v" <<<"$out" && grep -q '^LISTENING 192.168.11.1 9700' "$log" &&
+    [ -z "$left" ] && exit 0
+  [ -n "$left" ] && echo "the simulator is still running: $left" && kill $left
+  echo "the demonstration of $package did not run the simulator and the program, and end with both"
   exit 1
   ;;
 esac

@@ -115,6 +115,18 @@ e2e_expect_message() {
     echo "$dialog"
 }
 
+# e2e_instrument_gone: the instrument was taken away during a run. The run's error comes first, then,
+# once the stop could not be confirmed, the warning that the instrument may still be on; OK to both.
+e2e_instrument_gone() {
+    local box
+    box=$(e2e_expect_message "Ошибка" "Подключение к прибору потеряно") || exit 1
+    xdotool windowfocus --sync "$box" key Return
+    e2e_gone "$box" 30 || e2e_fail "the error stayed open"
+    box=$(e2e_expect_message "Ошибка" "Остановка прибора не подтверждена") || exit 1
+    xdotool windowfocus --sync "$box" key Return
+    e2e_gone "$box" 30 || e2e_fail "the warning stayed open"
+}
+
 # e2e_answer_yes WINDOW: No is the default button of a question, so Tab moves to Yes and Space
 # presses it.
 e2e_answer_yes() {
