@@ -91,8 +91,7 @@ fi
 # What building and running need, on Debian.
 if command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then
     source tools/deps.sh
-    m712_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev iproute2 xvfb xauth)
-    m712_install_deps
+    m712_install_build_deps iproute2 xvfb xauth
 fi
 
 echo "== building ${targets[*]} (build-run)"
