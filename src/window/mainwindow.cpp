@@ -311,6 +311,7 @@ void TMainWindow::OnThreadExit()
         RestoreResults();
     SetUIState(TUIState::Idle);
     AfterRun();
+    emit ResultsChanged();
 }
 
 void TMainWindow::SetTitleColor(const QColor& color)

@@ -122,6 +122,10 @@ public:
     QAction* AJudgement = nullptr;
     QAction* AProtocol = nullptr;
 
+signals:
+    // A run ended or results were cleared: the results may differ from before.
+    void ResultsChanged();
+
 protected:
     ~TMainWindow() override;
 
