@@ -19,7 +19,7 @@ find "$copy" -mindepth 1 -maxdepth 1 ! -name build-package -exec rm -rf {} +
 # The files a clone would have, as they are now: tracked and new ones, not the ignored build trees.
 if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    while IFS= read -r -d '' f; do if [ -e "$f" ]; then printf '%s\0' "$f"; fi; done |
     tar --null -T - -cf -) | tar -C "$copy" -xpf -
 else
   tar -C "$src" --exclude='./build*' --exclude=./out -cf - . | tar -C "$copy" -xpf -
