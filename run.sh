@@ -56,8 +56,7 @@ fi
 # What building and running need, on Debian.
 if command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then
     source tools/deps.sh
-    m712_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libgl-dev iproute2 xvfb xauth)
-    m712_install_deps
+    m712_install_build_deps qt6-translations-l10n iproute2 xvfb xauth
 fi
 
 echo "== building ${targets[*]} (build-run)"

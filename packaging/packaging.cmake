@@ -53,15 +53,27 @@ endfunction()
 m712_program_icon(M712 m712)
 m712_program_icon(M712R m712r)
 
+# Every program the packages install. cpack with Ninja installs from the build tree without
+# building anything, so ./package.sh builds the target m712-shipped first: every program installed
+# through m712_install_program is part of it.
+set(m712_shipped_programs M712 M712R m712-protocol m712-sim)
+add_custom_target(m712-shipped)
+function(m712_install_program program)
+  install(TARGETS ${program} ${ARGN})
+  add_dependencies(m712-shipped ${program})
+endfunction()
+
 if(WIN32)
   # Each program beside the Qt libraries and plugins windeployqt picks for it.
-  install(TARGETS M712 M712R m712-protocol m712-sim RUNTIME DESTINATION bin)
+  foreach(program ${m712_shipped_programs})
+    m712_install_program(${program} RUNTIME DESTINATION bin)
+  endforeach()
   if(TARGET Qt6::windeployqt)
     set(m712_windeployqt $<TARGET_FILE:Qt6::windeployqt>)
   else()
     find_program(m712_windeployqt windeployqt HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} REQUIRED)
   endif()
-  foreach(program M712 M712R m712-protocol m712-sim)
+  foreach(program ${m712_shipped_programs})
     install(CODE "execute_process(COMMAND \"${m712_windeployqt}\" --translations ru --verbose 0
         --dir \"\${CMAKE_INSTALL_PREFIX}/bin\" \"\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:${program}>\"
         COMMAND_ERROR_IS_FATAL ANY)")
@@ -106,7 +118,7 @@ else()
       string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" info "${info}")
       file(WRITE ${m712_pkg_out}/ru.m712.${id}.metainfo.xml "${info}")
     endif()
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${id})
+    m712_install_program(${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${id})
     install(FILES ${m712_pkg_src}/ru.m712.${id}.desktop
       DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${id})
     install(FILES ${m712_pkg_src}/icons/${id}.svg RENAME ru.m712.${id}.svg
@@ -117,17 +129,17 @@ else()
   endfunction()
 
   # The global offset table read-only from the start, as Debian's hardened builds have it.
-  foreach(program M712 M712R m712-protocol m712-sim)
+  foreach(program ${m712_shipped_programs})
     target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now)
   endforeach()
   m712_package_program(M712 m712 ${PROJECT_VERSION})
   # The office tool makes the test protocol from M712's and M712R's data files.
-  install(TARGETS m712-protocol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT m712)
+  m712_install_program(m712-protocol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT m712)
   configure_file(${m712_pkg_src}/man/m712-protocol.1 ${m712_pkg_out}/m712/m712-protocol.1 COPYONLY)
   m712_gzip(${m712_pkg_out}/m712/m712-protocol.1)
   install(FILES ${m712_pkg_out}/m712/m712-protocol.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT m712)
   m712_package_program(M712R m712r ${M712R_VERSION})
-  install(TARGETS m712-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  m712_install_program(m712-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   m712_package_docs(tools m712-tools ${PROJECT_VERSION} m712-sim)
   # The demonstration: either program against the simulator, from the menu or as m712-demo.
   install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/demo/m712-demo DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)

@@ -198,12 +198,12 @@ void TFileForm::ExportFile()
         FCommands.SaveReport(*fileName);
 }
 
-void TFileForm::SaveFile(const QString& fileName, std::span<const std::uint8_t> data)
+bool TFileForm::SaveFile(const QString& fileName, std::span<const std::uint8_t> data)
 {
     // The question is modal, so `data` stays the caller's until it has been answered.
     if (QFileInfo::exists(fileName) && !shell::Confirm(FileText::OverwriteQuestion.toString(), FDialogParent))
-        return;
-    DoSaveFile(fileName, data);
+        return false;
+    return DoSaveFile(fileName, data);
 }
 
 bool TFileForm::DoSaveFile(const QString& fileName, std::span<const std::uint8_t> data)

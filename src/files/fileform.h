@@ -64,8 +64,8 @@ public:
     void ExportFile();
 
     // Writes `data`, asking first when the file exists; nothing is written unless the answer is
-    // Yes. `data` is not copied: it must stay valid until the call returns.
-    void SaveFile(const QString& fileName, std::span<const std::uint8_t> data);
+    // Yes. `data` is not copied: it must stay valid until the call returns. True when written.
+    bool SaveFile(const QString& fileName, std::span<const std::uint8_t> data);
     // Writes without asking: the old file is replaced only once the new one is complete.
     // Reports its own failure; true when the file was written.
     bool DoSaveFile(const QString& fileName, std::span<const std::uint8_t> data);

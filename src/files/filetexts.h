@@ -11,4 +11,6 @@ inline constexpr QStringView OpenDataTitle = u"Открыть файл данн�
 inline constexpr QStringView SaveDataTitle = u"Сохранить файл данных";
 inline constexpr QStringView ExportTitle = u"Файл для экспорта";
 inline constexpr QStringView ExportExtension = u"csv";
+// %1: the date and time the recovery file was written.
+inline constexpr QStringView RestoreQuestion = u"Восстановить несохранённые результаты от %1?";
 } // namespace files::FileText

@@ -14,12 +14,12 @@ bool LoadData(TResults& results, const QString& fileName)
     });
 }
 
-void SaveData(const TResults& results, files::TFileForm& fileForm, const QString& fileName)
+bool SaveData(const TResults& results, files::TFileForm& fileForm, const QString& fileName)
 {
     // Complete before any question is asked: the file holds the records as they were when the
     // command was given.
     const TFileImage image = FileImage(results);
-    fileForm.SaveFile(fileName, image);
+    return fileForm.SaveFile(fileName, image);
 }
 
 } // namespace m712

@@ -16,7 +16,7 @@ namespace m712 {
 bool LoadData(testset::TResults& results, const QString& fileName);
 
 // Writes the current records through the file window's guarded write (it asks before
-// replacing a file).
-void SaveData(const testset::TResults& results, files::TFileForm& fileForm, const QString& fileName);
+// replacing a file). True when the file was written.
+bool SaveData(const testset::TResults& results, files::TFileForm& fileForm, const QString& fileName);
 
 } // namespace m712

@@ -32,6 +32,7 @@ void TMainForm::AClearModeDataExecute()
     if (const std::optional<TMode> mode = CurrentMode())
         ModeRules(*mode).Clear(FResults);
     ShowData();
+    emit ResultsChanged();
 }
 
 void TMainForm::AClearAllDataExecute()
@@ -41,6 +42,7 @@ void TMainForm::AClearAllDataExecute()
         return;
     FResults.ClearAll();
     ShowData();
+    emit ResultsChanged();
 }
 
 // The results judged against the nameplate, with the winding resistances of the meter's file the

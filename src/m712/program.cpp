@@ -16,14 +16,10 @@ files::TFileCommands FileCommands(TProgram& program)
 {
     files::TFileCommands commands;
     commands.DataExtension = QStringLiteral("d5");
-    commands.LoadData = [&program](const QString& fileName) {
-        if (!LoadData(program.Results, fileName))
-            return false;
-        program.MainForm.ShowData();
-        return true;
-    };
+    commands.LoadData = [&program](const QString& fileName) { return program.LoadData(fileName); };
     commands.SaveData = [&program](const QString& fileName) {
-        SaveData(program.Results, program.FileForm, fileName);
+        if (SaveData(program.Results, program.FileForm, fileName))
+            program.Recovery.Saved();
     };
     commands.SaveReport = [&program](const QString& fileName) { SaveReport(program.Results, fileName); };
     return commands;
@@ -33,10 +29,29 @@ files::TFileCommands FileCommands(TProgram& program)
 
 TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
     : Session(Product, std::move(sessionSeams)), MainForm(Results, Link, std::move(formSeams)),
-      FileForm(FileCommands(*this))
+      FileForm(FileCommands(*this)),
+      Recovery(files::RecoveryFileName(QStringLiteral("d5")), [this] { return files::ImageBytes(FileImage(Results)); },
+               files::ImageBytes(FileImage(TResults{})))
 {
     files::ServeWindow(FileForm, MainForm);
     MainForm.NameplateKeeper().LoadRemembered();
+    QObject::connect(&MainForm, &TMainForm::ResultsChanged, [this] { Recovery.ResultsChanged(); });
+}
+
+int TProgram::Run()
+{
+    return Session.Run(MainForm, [this] {
+        Recovery.Offer([this](const QString& fileName) { return LoadData(fileName); }, &MainForm);
+    });
+}
+
+bool TProgram::LoadData(const QString& fileName)
+{
+    if (!m712::LoadData(Results, fileName))
+        return false;
+    MainForm.ShowData();
+    Recovery.Loaded();
+    return true;
 }
 
 } // namespace m712

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/fileform.h"
+#include "files/recovery.h"
 #include "mainform.h"
 #include "testset/results.h"
 #include "shell/application.h"
@@ -10,19 +11,23 @@ namespace m712 {
 inline const QString Product = QStringLiteral("M712");
 
 // M712 put together. The members are created in the order they are declared and destroyed in the
-// reverse order: the shell's session, the result records, the link values, the test window and
-// the file window that serves its side menu.
+// reverse order: the shell's session, the result records, the link values, the test window, the
+// file window that serves its side menu and the recovery file of results not yet saved.
 struct TProgram
 {
     explicit TProgram(TFormSeams formSeams = {}, shell::TSessionSeams sessionSeams = {});
 
-    int Run() { return Session.Run(MainForm); }
+    // Shows the window, offers the results a previous session left unsaved, and runs.
+    int Run();
+    // Opens a data file as the side menu does: a failure is reported, a success shown.
+    bool LoadData(const QString& fileName);
 
     shell::TSession Session;
     testset::TResults Results;
     TLinkValues Link;
     TMainForm MainForm;
     files::TFileForm FileForm;
+    files::TRecovery Recovery;
 };
 
 } // namespace m712

@@ -14,11 +14,11 @@ bool LoadData(TResistanceTable& table, const QString& fileName)
     });
 }
 
-void SaveData(const TResistanceTable& table, files::TFileForm& fileForm, const QString& fileName)
+bool SaveData(const TResistanceTable& table, files::TFileForm& fileForm, const QString& fileName)
 {
     // Complete before the overwrite question: the file holds the table as it was when asked.
     const TFileImage image = FileImage(table);
-    fileForm.SaveFile(fileName, image);
+    return fileForm.SaveFile(fileName, image);
 }
 
 } // namespace m712r

@@ -16,6 +16,7 @@ namespace m712r {
 bool LoadData(meter::TResistanceTable& table, const QString& fileName);
 
 // Writes the table through the file window's guarded write (it asks before replacing a file).
-void SaveData(const meter::TResistanceTable& table, files::TFileForm& fileForm, const QString& fileName);
+// True when the file was written.
+bool SaveData(const meter::TResistanceTable& table, files::TFileForm& fileForm, const QString& fileName);
 
 } // namespace m712r

@@ -15,8 +15,10 @@ using namespace meter;
 void TMainForm::AClearDataExecute()
 {
     HideMenu();
-    if (shell::Confirm(text::AskClearData, this))
-        ClearResistanceTable();
+    if (!shell::Confirm(text::AskClearData, this))
+        return;
+    ClearResistanceTable();
+    emit ResultsChanged();
 }
 
 // The resistances judged against the nameplate; the meter's own grid, so no file is read.

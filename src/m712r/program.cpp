@@ -16,14 +16,10 @@ files::TFileCommands FileCommands(TProgram& program)
 {
     files::TFileCommands commands;
     commands.DataExtension = QStringLiteral("r5");
-    commands.LoadData = [&program](const QString& fileName) {
-        if (!LoadData(program.Data.ResistanceTable, fileName))
-            return false;
-        program.MainForm.ShowResistanceTable();
-        return true;
-    };
+    commands.LoadData = [&program](const QString& fileName) { return program.LoadData(fileName); };
     commands.SaveData = [&program](const QString& fileName) {
-        SaveData(program.Data.ResistanceTable, program.FileForm, fileName);
+        if (SaveData(program.Data.ResistanceTable, program.FileForm, fileName))
+            program.Recovery.Saved();
     };
     commands.SaveReport = [&program](const QString& fileName) {
         SaveReport(program.Data.ResistanceTable, fileName);
@@ -35,10 +31,30 @@ files::TFileCommands FileCommands(TProgram& program)
 
 TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
     : Session(Product, std::move(sessionSeams)), MainForm(Data, Link, std::move(formSeams)),
-      FileForm(FileCommands(*this))
+      FileForm(FileCommands(*this)),
+      Recovery(files::RecoveryFileName(QStringLiteral("r5")),
+               [this] { return files::ImageBytes(FileImage(Data.ResistanceTable)); },
+               files::ImageBytes(FileImage(TResistanceData::EmptyTable())))
 {
     files::ServeWindow(FileForm, MainForm);
     MainForm.NameplateKeeper().LoadRemembered();
+    QObject::connect(&MainForm, &TMainForm::ResultsChanged, [this] { Recovery.ResultsChanged(); });
+}
+
+int TProgram::Run()
+{
+    return Session.Run(MainForm, [this] {
+        Recovery.Offer([this](const QString& fileName) { return LoadData(fileName); }, &MainForm);
+    });
+}
+
+bool TProgram::LoadData(const QString& fileName)
+{
+    if (!m712r::LoadData(Data.ResistanceTable, fileName))
+        return false;
+    MainForm.ShowResistanceTable();
+    Recovery.Loaded();
+    return true;
 }
 
 } // namespace m712r

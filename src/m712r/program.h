@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/fileform.h"
+#include "files/recovery.h"
 #include "mainform.h"
 #include "meter/resistance.h"
 #include "shell/application.h"
@@ -11,18 +12,22 @@ inline const QString Product = QStringLiteral("M712R");
 
 // M712R put together. The members are created in the order they are declared and destroyed in
 // the reverse order: the shell's session, the resistance table, the link values, the resistance
-// window and the file window that serves its side menu.
+// window, the file window that serves its side menu and the recovery file of results not yet saved.
 struct TProgram
 {
     explicit TProgram(TFormSeams formSeams = {}, shell::TSessionSeams sessionSeams = {});
 
-    int Run() { return Session.Run(MainForm); }
+    // Shows the window, offers the results a previous session left unsaved, and runs.
+    int Run();
+    // Opens a data file as the side menu does: a failure is reported, a success shown.
+    bool LoadData(const QString& fileName);
 
     shell::TSession Session;
     meter::TResistanceData Data;
     TLinkValues Link;
     TMainForm MainForm;
     files::TFileForm FileForm;
+    files::TRecovery Recovery;
 };
 
 } // namespace m712r

@@ -53,11 +53,13 @@ TSession::TSession(const QString& product, TSessionSeams seams)
 
 TSession::~TSession() = default;
 
-int TSession::Run(QWidget& mainWindow)
+int TSession::Run(QWidget& mainWindow, const std::function<void()>& whenShown)
 {
     // The program owns the window; deleting itself on close would free it twice.
     mainWindow.setAttribute(Qt::WA_DeleteOnClose, false);
     mainWindow.show();
+    if (whenShown)
+        whenShown();
     const int exitCode = FSeams.runEventLoop ? FSeams.runEventLoop(mainWindow) : QApplication::exec();
     if (mainWindow.isVisible())
         mainWindow.close();

@@ -49,9 +49,10 @@ public:
     TSession(const TSession&) = delete;
     TSession& operator=(const TSession&) = delete;
 
-    // Shows the main window and runs until it is closed. A loop that ends otherwise (a quit from
-    // elsewhere) closes the window, so its close handler still ends the run and saves the placement.
-    int Run(QWidget& mainWindow);
+    // Shows the main window, runs `whenShown` (a question the program asks at start) and runs until
+    // the window is closed. A loop that ends otherwise (a quit from elsewhere) closes the window, so
+    // its close handler still ends the run and saves the placement.
+    int Run(QWidget& mainWindow, const std::function<void()>& whenShown = {});
 
 private:
     // Makes the session's TSystemCritical the program-wide instance while the session lasts.

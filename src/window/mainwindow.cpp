@@ -344,6 +344,7 @@ void TMainWindow::OnThreadExit()
     WarnIfStopUnconfirmed();
     SetUIState(TUIState::Idle);
     AfterRun();
+    emit ResultsChanged();
 }
 
 void TMainWindow::SetTitleColor(const QColor& color)

@@ -129,6 +129,10 @@ public:
     QAction* AProtocol = nullptr;
     QAction* AHelp = nullptr;
 
+signals:
+    // A run ended or results were cleared: the results may differ from before.
+    void ResultsChanged();
+
 protected:
     ~TMainWindow() override;
 

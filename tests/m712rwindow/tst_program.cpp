@@ -5,6 +5,7 @@
 #include "support/nameplatechecks.h"
 #include "support/protocolchecks.h"
 #include "support/programsession.h"
+#include "support/recoverychecks.h"
 
 #include "files/fileform.h"
 #include "m712r/datafile.h"
@@ -44,6 +45,29 @@ void Entry(TMainForm& form, int i)
     QTest::mouseClick(form.MenuEntries[std::size_t(i)], Qt::LeftButton);
 }
 
+// A run on the low-voltage AB cell, stopped once the meter measured; no thread runs, the test plays it.
+TRecoveryCase<TProgram, TMainForm> MeasuredCell()
+{
+    TRecoveryCase<TProgram, TMainForm> run;
+    run.MeasureRun = [](TProgram& program, TMainForm& form) {
+        form.AStart->trigger();
+        form.OnDataStart();
+        program.Link.Meter.MeterState = 3;
+        program.Link.Meter.MeterResistance = 12.5f;
+        form.OnData();
+        form.AStop->trigger();
+        form.OnThreadExit();
+    };
+    run.Shown = [](TMainForm& form) { return form.RGrid->item(1, 1)->text(); };
+    run.Expected = QStringLiteral("12.50");
+    return run;
+}
+
+QByteArray Image(TProgram& program)
+{
+    return files::ImageBytes(FileImage(program.Data.ResistanceTable));
+}
+
 } // namespace
 
 class TestProgram : public QObject
@@ -51,6 +75,14 @@ class TestProgram : public QObject
     Q_OBJECT
 
     QTemporaryDir FHome;
+
+public:
+    // The child the kill check starts from this program.
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsSet(RecoveryChildVariable))
+            RunRecoveryChild<TProgram, TMainForm>(SimulatorAt(9), MeasuredCell(), Image);
+    }
 
 private slots:
     void initTestCase()
@@ -141,6 +173,9 @@ private slots:
 
     // The close handler saves the placement before the sequence writes the settings file, and the
     // next start opens the window where and as large as it was left.
+    // Results not saved survive the window's close and a kill after the run.
+    void recovery() { CheckRecovery<TProgram, TMainForm>(SimulatorAt(9), MeasuredCell(), Image); }
+
     void placementSavedOnClose()
     {
         TTestProgram program(SimulatorAt(9));

@@ -5,6 +5,7 @@
 #include "support/nameplatechecks.h"
 #include "support/protocolchecks.h"
 #include "support/programsession.h"
+#include "support/recoverychecks.h"
 
 #include "files/fileform.h"
 #include "m712/datafile.h"
@@ -46,6 +47,41 @@ QString VoltageCell(const TMainForm& form)
     return form.P3Grid->item(2, 1)->text();
 }
 
+// A no-load run at rated voltage, stopped after it measured; no thread runs, the test plays it.
+TRecoveryCase<TProgram, TMainForm> NoLoadRun()
+{
+    TRecoveryCase<TProgram, TMainForm> run;
+    run.MeasureRun = [](TProgram& program, TMainForm& form) {
+        form.ModeBox->setCurrentIndex(1);
+        form.AStart->trigger();
+        form.OnDataStart();
+        program.Results.NoLoadData.Status = statusbit::Data;
+        program.Results.NoLoadData.PhaseVoltage = {2.25f, 2.25f, 2.25f};
+        program.Results.NoLoadData.LineVoltage = {3.75f, 3.75f, 3.75f};
+        form.ShowData(); // as the run's refresh shows it
+        form.AStop->trigger();
+        form.OnThreadExit();
+    };
+    run.Shown = [](TMainForm& form) {
+        form.ModeBox->setCurrentIndex(1);
+        return VoltageCell(form);
+    };
+    run.Expected = QStringLiteral("2.250");
+    return run;
+}
+
+QByteArray Image(TProgram& program)
+{
+    return files::ImageBytes(FileImage(program.Results));
+}
+
+TManualClock RecoveryClock;
+
+TFormSeams RecoverySeams()
+{
+    return TFormSeams{Loopback(9), &RecoveryClock};
+}
+
 } // namespace
 
 class TestProgram : public QObject
@@ -53,6 +89,14 @@ class TestProgram : public QObject
     Q_OBJECT
 
     QTemporaryDir FHome;
+
+public:
+    // The child the kill check starts from this program.
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsSet(RecoveryChildVariable))
+            RunRecoveryChild<TProgram, TMainForm>(RecoverySeams(), NoLoadRun(), Image);
+    }
 
 private slots:
     void initTestCase()
@@ -145,6 +189,9 @@ private slots:
             },
             window::TDataFileKind::Meter);
     }
+
+    // Results not saved survive the window's close and a kill after the run.
+    void recovery() { CheckRecovery<TProgram, TMainForm>(RecoverySeams(), NoLoadRun(), Image); }
 
     // The close handler saves the placement before the sequence writes the settings file.
     void placementSavedOnClose()

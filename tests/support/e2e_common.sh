@@ -31,6 +31,9 @@ e2e_run() {
     # A real X server this time, not the offscreen platform the other tests use.
     export QT_QPA_PLATFORM=xcb
     e2e_home
+    # Every run starts with nothing measured: results an earlier run left unsaved would be offered
+    # by a question at start (the tst_*window_program tests check that offer).
+    rm -f "$XDG_CONFIG_HOME/M712/recovery.d5" "$XDG_CONFIG_HOME/M712R/recovery.r5"
     log=$(mktemp -p "$E2E_HOME" sim.XXXXXX.log)
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '. "$0"; e2e_session "$@"' "${BASH_SOURCE[0]}" \
         unshare -rn "$3" --inside "$1" "$2" "$log" "$4"
