@@ -121,6 +121,9 @@ else()
     m712_install_program(${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${id})
     install(FILES ${m712_pkg_src}/ru.m712.${id}.desktop
       DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${id})
+    # Its data file and the nameplate open in it from a file manager.
+    install(FILES ${m712_pkg_src}/mime/ru.m712.${id}.xml
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT ${id})
     install(FILES ${m712_pkg_src}/icons/${id}.svg RENAME ru.m712.${id}.svg
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT ${id})
     install(FILES ${m712_pkg_out}/ru.m712.${id}.metainfo.xml
@@ -211,6 +214,29 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\M712.exe")
 if(M712_HOMEPAGE)
   set(CPACK_NSIS_URL_INFO_ABOUT ${M712_HOMEPAGE})
 endif()
+# A double-click on a data file or a nameplate opens it in its program, as on Linux.
+set(m712_nsis_types "'.d5' 'M712.DataFile' 'M712.exe' 'Результаты испытаний M712'"
+                    "'.r5' 'M712R.DataFile' 'M712R.exe' 'Сопротивления обмоток M712R'"
+                    "'.tpj' 'M712.Nameplate' 'M712.exe' 'Паспорт трансформатора'")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "")
+foreach(type IN LISTS m712_nsis_types)
+  separate_arguments(fields UNIX_COMMAND "${type}")
+  list(GET fields 0 extension)
+  list(GET fields 1 progid)
+  list(GET fields 2 program)
+  list(GET fields 3 description)
+  string(APPEND CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "WriteRegStr HKCR '${extension}' '' '${progid}'\n"
+    "WriteRegStr HKCR '${progid}' '' '${description}'\n"
+    "WriteRegStr HKCR '${progid}\\\\DefaultIcon' '' '$INSTDIR\\\\bin\\\\${program},0'\n"
+    "WriteRegStr HKCR '${progid}\\\\shell\\\\open\\\\command' '' '\\\"$INSTDIR\\\\bin\\\\${program}\\\" \\\"%1\\\"'\n")
+  string(APPEND CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "ReadRegStr $0 HKCR '${extension}' ''\n"
+    "StrCmp $0 '${progid}' 0 +2\n"
+    "DeleteRegKey HKCR '${extension}'\n"
+    "DeleteRegKey HKCR '${progid}'\n")
+endforeach()
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)

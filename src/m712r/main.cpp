@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "window/namedfile.h"
+
 #include <QIcon>
 
 int main(int argc, char** argv)
@@ -7,5 +9,5 @@ int main(int argc, char** argv)
     const shell::TApplication application(argc, argv, m712r::Product);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/M712R.ico")));
     m712r::TProgram program;
-    return program.Run();
+    return program.Run(window::NamedFile(QCoreApplication::arguments()));
 }

@@ -4,6 +4,7 @@
 #include "report.h"
 
 #include "files/fileentries.h"
+#include "window/namedfile.h"
 
 namespace m712r {
 
@@ -41,10 +42,14 @@ TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
     QObject::connect(&MainForm, &TMainForm::ResultsChanged, [this] { Recovery.ResultsChanged(); });
 }
 
-int TProgram::Run()
+int TProgram::Run(const QString& namedFile)
 {
-    return Session.Run(MainForm, [this] {
-        Recovery.Offer([this](const QString& fileName) { return LoadData(fileName); }, &MainForm);
+    return Session.Run(MainForm, [this, namedFile] {
+        const auto load = [this](const QString& fileName) { return LoadData(fileName); };
+        if (namedFile.isEmpty())
+            Recovery.Offer(load, &MainForm);
+        else
+            window::OpenNamedFile(namedFile, load, MainForm.NameplateKeeper());
     });
 }
 

@@ -18,7 +18,9 @@ struct TProgram
     explicit TProgram(TFormSeams formSeams = {}, shell::TSessionSeams sessionSeams = {});
 
     // Shows the window, offers the results a previous session left unsaved, and runs.
-    int Run();
+    // With a file named (its command line's), that file is opened instead: the unsaved results wait
+    // for a start without one.
+    int Run(const QString& namedFile = {});
     // Opens a data file as the side menu does: a failure is reported, a success shown.
     bool LoadData(const QString& fileName);
 

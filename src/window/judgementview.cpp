@@ -76,6 +76,9 @@ TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Оценка"));
     resize(ViewWidth, ViewHeight);
     auto* column = new QVBoxLayout(this);
+    NameplateLabel = NewLabel(this, "NameplateLabel", Qt::AlignLeft | Qt::AlignVCenter);
+    NameplateLabel->setWordWrap(true);
+    column->addWidget(NameplateLabel);
     OverallLabel = NewLabel(this, "OverallLabel");
     SetFontPixels(OverallLabel, TitleFontPixels);
     OverallLabel->setMargin(6);
@@ -102,6 +105,15 @@ TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
     SetSheet({});
+    SetNameplate({});
+}
+
+void TJudgementView::SetNameplate(const QString& caption)
+{
+    const QString text = caption.isEmpty() ? QStringLiteral("Паспорт трансформатора не задан")
+                                           : QStringLiteral("Паспорт трансформатора: ") + caption;
+    if (NameplateLabel->text() != text)
+        NameplateLabel->setText(text);
 }
 
 void TJudgementView::SetSheet(const TJudgementSheet& sheet)

@@ -38,11 +38,15 @@ public:
     void SetSheet(const testobject::TJudgementSheet& sheet);
     // Lines above the tables, e.g. why the resistances could not be read; none hides them.
     void SetNotes(const QStringList& notes);
+    // The plate the results are judged against, in a few words; empty when there is none.
+    void SetNameplate(const QString& caption);
 
     // What the view shows as tab-separated text: the overall verdict and what it leaves open, then
     // one line per judged item led by its test's title. Ctrl+C puts it on the clipboard, for a report or a spreadsheet.
     QString Text() const;
 
+    // Which plate the results are judged against, above everything else.
+    QLabel* NameplateLabel = nullptr;
     QLabel* OverallLabel = nullptr;
     // What the overall verdict leaves open: the tests not made, the items not judged; hidden when
     // nothing is.

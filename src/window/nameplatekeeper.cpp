@@ -61,6 +61,19 @@ void TNameplateKeeper::LoadRemembered()
     });
 }
 
+bool TNameplateKeeper::OpenFile(const QString& fileName)
+{
+    QString error;
+    const std::optional<testobject::TNameplate> nameplate = ReadNameplateFile(fileName, error);
+    if (!nameplate) {
+        shell::ShowError(error, FWindow);
+        return false;
+    }
+    RememberNameplateFile(fileName);
+    SetNameplate(*nameplate, fileName);
+    return true;
+}
+
 void TNameplateKeeper::EditNameplate()
 {
     TNameplateForm form(FNameplate, FFileName, FReadsResistances, FWindow);
@@ -97,6 +110,7 @@ void TNameplateKeeper::Refresh()
         ReadResistances();
     FView->SetSheet(FJudge ? FJudge(FNameplate, FResistances) : testobject::TJudgementSheet{});
     FView->SetNotes(Notes());
+    FView->SetNameplate(Caption());
 }
 
 void TNameplateKeeper::ReadResistances()

@@ -51,6 +51,9 @@ public:
     // file that cannot be read is reported once the window shows; the program starts anyway.
     void LoadRemembered();
 
+    // Takes the plate from a file named by the user, as the form's "Открыть" does, and keeps it for
+    // the next start; a file that cannot be read is reported and the plate in use stays.
+    bool OpenFile(const QString& fileName);
     void EditNameplate();
     void ShowJudgement();
     void HideJudgement();

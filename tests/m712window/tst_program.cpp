@@ -8,6 +8,11 @@
 #include "support/recoverychecks.h"
 
 #include "files/fileform.h"
+#include "files/filetexts.h"
+#include "files/recovery.h"
+#include "support/nameplates.h"
+#include "testobject/nameplatefile.h"
+#include "testset/fileimage.h"
 #include "m712/datafile.h"
 #include "window/menuentry.h"
 #include "m712/program.h"
@@ -188,6 +193,57 @@ private slots:
                 return VoltageCell(form);
             },
             window::TDataFileKind::Meter);
+    }
+
+    void namedFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("shown"); // messages
+        QTest::addColumn<QString>("cell");      // the no-load grid's first voltage
+        QTest::addColumn<QString>("serial");    // of the plate in use
+        TResults results;
+        results.NoLoadData.Status = statusbit::Data;
+        results.NoLoadData.PhaseVoltage = {2.25f, 2.25f, 2.25f};
+        const QByteArray d5 = files::ImageBytes(FileImage(results));
+        const QString readError = "error: " + files::FileText::ReadError.toString();
+        QTest::newRow("data file") << "T.d5" << d5 << QStringList() << "2.250" << QString();
+        QTest::newRow("data file by its signature") << "T.dat" << d5 << QStringList() << "2.250" << QString();
+        QTest::newRow("the meter's data file") << "T.r5" << "712r5" + QByteArray(264, '\0')
+                                               << QStringList{readError} << QString() << QString();
+        QTest::newRow("nameplate") << "T.tpj" << testobject::SaveNameplate(FullPlate()) << QStringList()
+                                   << QString() << FullPlate().SerialNumber;
+        QTest::newRow("damaged nameplate") << "T.tpj" << QByteArray("{\"format\": 1}") << QStringList{"error"}
+                                           << QString() << QString();
+    }
+
+    // A file named on the command line (a double-click in a file manager) opens as the side menu
+    // would open it, refusals and all; the unsaved results are not offered then.
+    void namedFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, shown);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        TDialogFake dialogs;
+        TManualClock clock;
+        TTestProgram program(TFormSeams{Loopback(9), &clock});
+        program.NamedFile = file.fileName();
+        QString cell;
+        QString serial;
+        RunProgram(program, [&](TMainForm& form, files::TFileForm&) {
+            form.ModeBox->setCurrentIndex(1);
+            cell = VoltageCell(form);
+            serial = form.NameplateKeeper().Nameplate().SerialNumber;
+        });
+        QCOMPARE(dialogs.Shown.size(), shown.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2(dialogs.Shown[i].startsWith(shown[i]), qPrintable(dialogs.Shown[i]));
+        QTEST(cell, "cell");
+        QTEST(serial, "serial");
     }
 
     // Results not saved survive the window's close and a kill after the run.

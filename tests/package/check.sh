@@ -43,6 +43,14 @@ metadata)
     [ -x "$tmp/root/usr/bin/$exec" ] || { echo "$(basename "$entry"): no program $exec"; rc=1; }
     [ -f "$tmp/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || { echo "$(basename "$entry"): no icon $icon"; rc=1; }
   done
+  # The file types the entries open are defined by the same packages.
+  need update-mime-database
+  mkdir -p "$tmp/mime/packages"
+  cp "$tmp"/root/usr/share/mime/packages/*.xml "$tmp/mime/packages/" || rc=1
+  update-mime-database "$tmp/mime" || rc=1
+  for type in $(sed -n 's/^MimeType=//p' "$tmp"/root/usr/share/applications/*.desktop | tr ';' ' '); do
+    grep -qx "$type" "$tmp/mime/types" || { echo "no file type $type"; rc=1; }
+  done
   for info in "$tmp"/root/usr/share/metainfo/*.xml; do
     appstreamcli validate --no-net --pedantic "$info" || rc=1
   done

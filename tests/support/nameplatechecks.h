@@ -62,6 +62,8 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         form.ShowMenu();
         QTest::mouseClick(form.MenuEntries[nameplateEntry + 1], Qt::LeftButton);
         QVERIFY(keeper.View() && keeper.View()->isVisible());
+        QCOMPARE(keeper.View()->NameplateLabel->text(),
+                 QStringLiteral("Паспорт трансформатора: зав. № 4711/26, ТМГ-630/10 «Подстанция 3»"));
         // Only the test set's program reads the resistances the plate names.
         QCOMPARE(
             keeper.View()->NotesLabel->text().contains(QStringLiteral("Сопротивления обмоток не прочитаны")),

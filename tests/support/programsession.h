@@ -66,6 +66,9 @@ class TProgramSession
 public:
     explicit TProgramSession(window::TFormSeams seams) : FSeams(std::move(seams)) {}
 
+    // The file the program is started with, as its command line names it; none by default.
+    QString NamedFile;
+
     // The program while it runs.
     TProgram* operator->() const { return FRunning; }
     // The windows of the last run; null once that run has ended.
@@ -89,7 +92,7 @@ public:
         FRunning = &program;
         FMainForm = &program.MainForm;
         FFileForm = &program.FileForm;
-        const int exitCode = program.Run();
+        const int exitCode = program.Run(NamedFile);
         FRunning = nullptr;
         return exitCode;
     }
