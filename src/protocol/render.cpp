@@ -178,7 +178,7 @@ void AddJudgedTest(TDocument& document, const testobject::TJudgedTest& test, con
                        {}};
     for (const TJudgement& item : test.Items)
         table.Rows.push_back({Value(ItemText(item)), Number(ValueText(item.Measured)), Number(ValueText(item.Declared)),
-                              Number(DeviationText(item.Deviation)), {item.Tolerance, Qt::AlignCenter, {}, false},
+                              Number(DeviationText(item.Deviation)), {testobject::ToleranceText(item), Qt::AlignCenter, {}, false},
                               {VerdictText(item.Verdict), Qt::AlignCenter, VerdictFill(item.Verdict), false},
                               Value(item.Note)});
     document.Table(table);
@@ -214,6 +214,11 @@ void AddConclusion(TDocument& document, const TProtocol& protocol, const TPageSt
                     VerdictFill(testobject::ConclusionColour(conclusion)), true);
     for (const QString& line : testobject::ConclusionDetails(conclusion))
         document.Heading(line, style.Text, 2);
+    // As Russian protocols do: the norm the verdicts rest on.
+    document.Heading(QStringLiteral("Допуски — по %1, где не указано иное («%2»: допуск задан в паспорте "
+                                    "трансформатора; «практика»: предел, принятый в эксплуатации).")
+                         .arg(testobject::StandardTolerancesInFull, testobject::OwnTolerance),
+                     style.Text, 2);
     const QString line = QStringLiteral("____________________");
     document.Heading(QStringLiteral("Испытания провёл:   %1   %2").arg(line, protocol.Header.Operator), style.Text, 8);
     document.Heading(QStringLiteral("Протокол проверил:   %1").arg(line), style.Text, 6);

@@ -74,6 +74,9 @@ void AddImbalance(TJudgedTest& test, const TNameplate& plate, const TResistanceG
                                    QStringLiteral("Rср, Ом"));
     const double tolerance = plate.Judgement.ImbalanceTolerancePercent;
     item.Tolerance = QStringLiteral("≤") + Number(tolerance) + QStringLiteral(" %");
+    // No figure of the standard: the limit usual in the field, unless the plate sets its own.
+    item.Basis = tolerance == TJudgementSettings{}.ImbalanceTolerancePercent ? QStringLiteral("практика")
+                                                                              : OwnTolerance;
     item.Note = correction.Note + QStringLiteral(", Ом: ") + texts.join(QStringLiteral("; "));
     if (values.size() == 3) {
         const double mean = (values[0] + values[1] + values[2]) / 3;

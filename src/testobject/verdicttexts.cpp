@@ -65,6 +65,13 @@ QStringList ConclusionDetails(const TConclusion& conclusion)
     return lines;
 }
 
+QString ToleranceText(const TJudgement& item)
+{
+    if (item.Basis.isEmpty() || item.Tolerance.isEmpty())
+        return item.Tolerance;
+    return QStringLiteral("%1 (%2)").arg(item.Tolerance, item.Basis);
+}
+
 QString ItemText(const TJudgement& item)
 {
     return item.Quantity.isEmpty() ? item.Item : QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity);

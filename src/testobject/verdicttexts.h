@@ -27,6 +27,9 @@ TVerdict ConclusionColour(const TConclusion& conclusion);
 // What the overall verdict leaves open, a line each: the tests not made, the items not judged.
 QStringList ConclusionDetails(const TConclusion& conclusion);
 
+// The tolerance with where it comes from: "±0.5 % (ГОСТ 30830, табл. 1)".
+QString ToleranceText(const TJudgement& item);
+
 // The item with its quantity: "Отв. 3, AB (Кт)".
 QString ItemText(const TJudgement& item);
 

@@ -241,7 +241,7 @@ bool TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
                                                      ValueText(item.Measured),
                                                      ValueText(item.Declared),
                                                      DeviationText(item.Deviation),
-                                                     item.Tolerance,
+                                                     testobject::ToleranceText(item),
                                                      VerdictText(item.Verdict),
                                                      item.Note};
         for (int column = 0; column < ColumnCount; ++column) {
