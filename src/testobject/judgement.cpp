@@ -129,7 +129,7 @@ QString FirstFault(std::initializer_list<QString> faults)
 }
 
 // Why a figure lies beyond what any transformer of the plate's rating gives, or empty. what: the
-// figure as the note names it, e.g. "P0 = 0,002 % Sном".
+// figure as the note names it, e.g. "P0 = 0.002 % Sном".
 QString RangeFault(const std::optional<double>& percent, const TPlausibleRange& range, const QString& what)
 {
     if (!percent || (*percent >= range.Low && *percent <= range.High))

@@ -26,7 +26,7 @@ struct TJudgement
     std::optional<double> Measured;  // corrected as the item's note says
     std::optional<double> Declared;
     std::optional<double> Deviation; // percent of the declared value
-    QString Tolerance;               // as the user reads it: "±0,5 %", "+15 %", "0"
+    QString Tolerance;               // as the user reads it: "±0.5 %", "+15 %", "0"
     TVerdict Verdict = TVerdict::NotJudged;
     QString Note; // why it is not judged, or which correction was applied
     // The reading cannot be a transformer's (a power at or below zero, a figure no transformer of
@@ -48,6 +48,8 @@ struct TJudgedTest
     // False when nothing of this test was measured: its items only say so, and do not count as
     // items left without a verdict.
     bool Made = true;
+    // What the declared column holds, where it is not the plate's value: the trend's fitted line.
+    QString DeclaredTitle = QStringLiteral("Норма");
 
     bool operator==(const TJudgedTest&) const = default;
 };

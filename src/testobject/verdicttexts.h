@@ -13,6 +13,10 @@ namespace testobject {
 // whole number as it is. Nothing for no value.
 QString ValueText(const std::optional<double>& value);
 
+// The declared value with as many decimals as the measured one shows ("15.750" beside "15.742"), so
+// the two read alike; as ValueText when nothing was measured.
+QString DeclaredText(const TJudgement& item);
+
 // Percent with 2 decimals and its sign: "+0.12 %", "-1.05 %"; no sign when it rounds to zero.
 QString DeviationText(const std::optional<double>& deviation);
 
