@@ -10,6 +10,7 @@ void AddInstruments(protocol::TProtocol& protocol, const TInstrumentData& data)
 {
     if (data.TestSet) {
         protocol.Header.Instruments.push_back(testset::TestSetInstrument(data.TestSetName, data.TestSetNumber));
+        protocol.Header.Instruments.back().Verification = data.TestSetVerification;
         std::optional<testobject::TResistanceGrid> resistances;
         if (data.Meter)
             resistances = meter::ResistanceGrid(*data.Meter);
@@ -17,6 +18,7 @@ void AddInstruments(protocol::TProtocol& protocol, const TInstrumentData& data)
     }
     if (data.Meter) {
         protocol.Header.Instruments.push_back(meter::MeterInstrument(data.MeterName, data.MeterNumber));
+        protocol.Header.Instruments.back().Verification = data.MeterVerification;
         meter::AddResistances(protocol, *data.Meter);
     }
 }

@@ -19,6 +19,9 @@ struct TInstrumentData
     const meter::TResistanceTable* Meter = nullptr;
     QString MeterName;
     QString MeterNumber;
+    // Each instrument's verification (поверка), as typed: its date and certificate number.
+    QString TestSetVerification = {};
+    QString MeterVerification = {};
 };
 
 // Appends the instruments and their tests, judged against the protocol's nameplate: the test set's

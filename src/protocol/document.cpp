@@ -23,6 +23,11 @@ const TCell& CellAt(const TRow& row, std::size_t column)
     return column < row.size() ? row[column] : empty;
 }
 
+int Flags(const TCell& cell)
+{
+    return (cell.Wrap ? TextFlags : Qt::TextSingleLine) | int(cell.Align);
+}
+
 double WidestWord(const QFontMetricsF& metrics, const QString& text)
 {
     double widest = 0;
@@ -61,11 +66,13 @@ void TDocument::Space(double mm)
     Add(FStyle.Mm(mm), [](QPainter&, QPointF) {});
 }
 
-// A word wider than its column is set smaller rather than cut: a column title, a long number.
+// A word wider than its column is set smaller rather than cut: a column title, a long number; a
+// cell that must not wrap is set smaller as a whole.
 QFont TDocument::CellFont(const TCell& cell, double roomWidth) const
 {
     QFont font = cell.Bold ? FStyle.TextBold : FStyle.Text;
-    const double widest = WidestWord(FStyle.Metrics(font), cell.Text);
+    const QFontMetricsF metrics = FStyle.Metrics(font);
+    const double widest = cell.Wrap ? WidestWord(metrics, cell.Text) : metrics.horizontalAdvance(cell.Text);
     if (widest > roomWidth)
         font.setPointSizeF(std::max(SmallestPoints, font.pointSizeF() * roomWidth / widest));
     return font;
@@ -83,7 +90,7 @@ double TDocument::RowHeight(const TRow& row, const std::vector<double>& widthsMm
         const TCell& cell = CellAt(row, c);
         const double width = RoomWidth(widthsMm[c]);
         const QFontMetricsF metrics = FStyle.Metrics(CellFont(cell, width));
-        height = std::max(height, metrics.boundingRect(QRectF(0, 0, width, 1e9), TextFlags | cell.Align, cell.Text).height());
+        height = std::max(height, metrics.boundingRect(QRectF(0, 0, width, 1e9), Flags(cell), cell.Text).height());
     }
     return height + 2 * FStyle.Mm(TPageStyle::CellPaddingMm) * 0.7;
 }
@@ -102,7 +109,7 @@ void TDocument::PaintRow(QPainter& painter, QPointF topLeft, const TRow& row, co
         painter.drawRect(box);
         painter.setPen(Qt::black);
         painter.setFont(CellFont(cell, RoomWidth(widthsMm[c])));
-        painter.drawText(box.adjusted(padding, 0, -padding, 0), TextFlags | cell.Align, cell.Text);
+        painter.drawText(box.adjusted(padding, 0, -padding, 0), Flags(cell), cell.Text);
         x += box.width();
     }
 }

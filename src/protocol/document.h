@@ -21,6 +21,8 @@ struct TCell
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
     QColor Fill; // none when invalid
     bool Bold = false;
+    // A number is never broken across lines: set smaller in its column rather than wrapped.
+    bool Wrap = true;
 };
 
 using TRow = std::vector<TCell>;

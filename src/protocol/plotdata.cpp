@@ -1,4 +1,6 @@
+#include "protocol/numbertext.h"
 #include "protocol/protocol.h"
+#include "testobject/judgementtext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,14 +63,24 @@ TPlot RatioPlot(const TNameplate& nameplate, const testobject::TTestSetValues& v
 
 TPlot ResistancePlot(const TNameplate& nameplate, const testobject::TResistanceGrid& grid)
 {
-    TPlot plot{QStringLiteral("Сопротивление обмотки ВН по отводам"), QStringLiteral("R, Ом"), {}, std::nullopt};
+    // At the reference temperature where the tables are, so that the plot and the tables agree.
+    std::optional<double> factor;
+    if (nameplate.HighMaterial && nameplate.WindingTemperature && nameplate.ReferenceTemperature)
+        factor = testobject::detail::TemperatureFactor(*nameplate.HighMaterial, *nameplate.WindingTemperature,
+                                                       *nameplate.ReferenceTemperature);
+    const QString at = factor ? QStringLiteral("при %1 °C").arg(PlateNumber(nameplate.ReferenceTemperature))
+                              : QStringLiteral("при температуре измерения");
+    TPlot plot{QStringLiteral("Сопротивление обмотки ВН по отводам, %1").arg(at), QStringLiteral("R, Ом"), {},
+               std::nullopt};
     const bool pairs = AnyPairMeasured(grid);
     const int firstColumn = pairs ? 0 : 3;
     const int taps = PlateTaps(nameplate);
     for (int i = 0; i < 3; ++i) {
         TSeries series{pairs ? PairNames[i] : PhaseNames[i], {}};
-        for (int tap = 1; tap <= taps; ++tap)
-            series.Values.push_back(Finite(grid[std::size_t(tap)][std::size_t(firstColumn + i)]));
+        for (int tap = 1; tap <= taps; ++tap) {
+            const auto r = Finite(grid[std::size_t(tap)][std::size_t(firstColumn + i)]);
+            series.Values.push_back(r ? std::optional(*r * factor.value_or(1)) : std::nullopt);
+        }
         plot.Series.push_back(series);
     }
     return plot;

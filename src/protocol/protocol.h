@@ -22,15 +22,32 @@ struct TInstrument
     QString Role;   // what it was used for, e.g. "Измеритель сопротивления обмоток"
     QString Name;   // DeviceName
     QString Number; // DeviceNumber
+    QString Verification = {}; // поверка: its date and certificate number as typed; empty: not stated
 };
 
+// What the page holds of the texts typed for the header; the protocol's form and m712-protocol take
+// no more, and the protocol cuts a longer text (a serial number from a file, say) with "…".
+constexpr int MaxNumberLength = 32;
+constexpr int MaxPlaceLength = 200;
+constexpr int MaxOperatorLength = 100;
+constexpr int MaxPlateTextLength = 64; // the serial number and the type
+constexpr int MaxShortTextLength = 16; // year, ambient temperature, humidity
+
+// The header as Russian protocols carry it; every text may be empty ("—").
 struct THeader
 {
     QString Number; // the protocol's number as typed
-    QDateTime DateTime;
+    QDateTime DateTime; // when the protocol was made
     QString Place;
     QString Operator;
     std::vector<TInstrument> Instruments;
+    QDate TestDate = {}; // the day of the tests, which a protocol made later in the office keeps
+    QString Customer = {};
+    QString Object = {};
+    QString Maker = {}; // of the transformer
+    QString Year = {};  // of its manufacture
+    QString AmbientTemperature = {}; // °C, as typed
+    QString Humidity = {};           // %, as typed
 };
 
 // A table of results as a window shows it: Cells[row][column]; an empty text is no value.

@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <array>
 
 namespace protocol {
 
@@ -34,6 +35,12 @@ QString OrDash(const QString& text)
     return text.trimmed().isEmpty() ? Dash : text;
 }
 
+// A text cut to what the page holds.
+QString Clipped(const QString& text, int length)
+{
+    return text.size() <= length ? text : text.left(length - 1) + QStringLiteral("…");
+}
+
 QColor VerdictFill(TVerdict verdict)
 {
     return testobject::ByVerdict(verdict, TPageStyle::Pass, TPageStyle::Fail, TPageStyle::NotJudged);
@@ -41,9 +48,12 @@ QColor VerdictFill(TVerdict verdict)
 
 QString InstrumentText(const TInstrument& instrument)
 {
+    const QString verification = instrument.Verification.trimmed().isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("; поверка: %1").arg(Clipped(instrument.Verification, MaxPlaceLength));
     if (instrument.Name.trimmed().isEmpty() && instrument.Number.trimmed().isEmpty())
-        return Dash;
-    return QStringLiteral("%1, зав. № %2").arg(OrDash(instrument.Name), OrDash(instrument.Number));
+        return Dash + verification;
+    return QStringLiteral("%1, зав. № %2").arg(OrDash(instrument.Name), OrDash(instrument.Number)) + verification;
 }
 
 TCell Key(const QString& text)
@@ -58,7 +68,32 @@ TCell Value(const QString& text)
 
 TCell Number(const QString& text)
 {
-    return {text, Qt::AlignRight | Qt::AlignVCenter, {}, false};
+    return {text, Qt::AlignRight | Qt::AlignVCenter, {}, false, false};
+}
+
+// The width a column needs for its widest unbroken text, mm.
+double NeededMm(const QStringList& texts, const QFont& font, const TPageStyle& style)
+{
+    const QFontMetricsF metrics = style.Metrics(font);
+    double widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest / style.Mm(1) + 2 * TPageStyle::CellPaddingMm + 0.5;
+}
+
+// The tolerance's source where it is not the standard's table the protocol names once.
+QString NoteWithBasis(const TJudgement& item)
+{
+    if (item.Basis.isEmpty() || item.Basis == testobject::StandardTolerances || item.Tolerance.isEmpty())
+        return item.Note;
+    const QString basis = QStringLiteral("допуск: %1").arg(item.Basis);
+    return item.Note.isEmpty() ? basis : basis + QStringLiteral("; ") + item.Note;
+}
+
+// A number with its unit stays on one line: "±0.5 %", never "±0.5" over "%".
+QString Unbroken(QString text)
+{
+    return text.replace(QStringLiteral(" %"), QStringLiteral("\u00A0%"));
 }
 
 TCell ColumnTitle(const QString& text)
@@ -70,13 +105,24 @@ void AddHeader(TDocument& document, const TProtocol& protocol, const TPageStyle&
 {
     const THeader& header = protocol.Header;
     document.Heading(QStringLiteral("ПРОТОКОЛ ИСПЫТАНИЙ СИЛОВОГО ТРАНСФОРМАТОРА"), style.Title, 0, Qt::AlignHCenter);
-    document.Heading(QStringLiteral("№ %1").arg(OrDash(header.Number)), style.Section, 0, Qt::AlignHCenter);
+    document.Heading(QStringLiteral("№ %1").arg(OrDash(Clipped(header.Number, MaxNumberLength))), style.Section, 0,
+                     Qt::AlignHCenter);
     document.Heading(QStringLiteral("Общие сведения"), style.Section, SectionSpaceMm);
     TTableLayout table{{70, TPageStyle::BodyWidthMm - 70}, {}, {}};
-    const QString when = header.DateTime.isValid() ? header.DateTime.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : Dash;
-    table.Rows.push_back({Key(QStringLiteral("Дата и время")), Value(when)});
-    table.Rows.push_back({Key(QStringLiteral("Место испытаний")), Value(OrDash(header.Place))});
-    table.Rows.push_back({Key(QStringLiteral("Испытания провёл")), Value(OrDash(header.Operator))});
+    const QString made = header.DateTime.isValid() ? header.DateTime.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : Dash;
+    const QString tested = header.TestDate.isValid() ? header.TestDate.toString(QStringLiteral("dd.MM.yyyy")) : Dash;
+    const auto row = [&table](const QString& key, const QString& text, int length) {
+        table.Rows.push_back({Key(key), Value(OrDash(Clipped(text, length)))});
+    };
+    row(QStringLiteral("Заказчик"), header.Customer, MaxPlaceLength);
+    row(QStringLiteral("Объект"), header.Object, MaxPlaceLength);
+    row(QStringLiteral("Место испытаний"), header.Place, MaxPlaceLength);
+    row(QStringLiteral("Дата испытаний"), tested, MaxPlaceLength);
+    row(QStringLiteral("Дата составления протокола"), made, MaxPlaceLength);
+    row(QStringLiteral("Температура окружающего воздуха, °C"), header.AmbientTemperature, MaxShortTextLength);
+    row(QStringLiteral("Относительная влажность воздуха, %"), header.Humidity, MaxShortTextLength);
+    table.Rows.push_back(
+        {Key(QStringLiteral("Испытания провёл")), Value(OrDash(Clipped(header.Operator, MaxOperatorLength)))});
     for (const TInstrument& instrument : header.Instruments)
         table.Rows.push_back({Key(OrDash(instrument.Role)), Value(InstrumentText(instrument))});
     document.Table(table);
@@ -99,12 +145,13 @@ QString TapsText(const testobject::TNameplate& plate)
                                            PlateNumber(plate.TapStepPercent));
 }
 
-void AddNameplate(TDocument& document, const testobject::TNameplate& plate, const TPageStyle& style)
+void AddNameplate(TDocument& document, const testobject::TNameplate& plate, const THeader& header,
+                  const TPageStyle& style)
 {
     document.Heading(QStringLiteral("Паспортные данные трансформатора"), style.Section, SectionSpaceMm);
     const std::vector<std::pair<QString, QString>> left{
-        {QStringLiteral("Заводской номер"), OrDash(plate.SerialNumber)},
-        {QStringLiteral("Тип"), OrDash(plate.Description)},
+        {QStringLiteral("Заводской номер"), OrDash(Clipped(plate.SerialNumber, MaxPlateTextLength))},
+        {QStringLiteral("Тип"), OrDash(Clipped(plate.Description, MaxPlateTextLength))},
         {QStringLiteral("Мощность, кВА"), PlateNumber(plate.RatedPowerKva)},
         {QStringLiteral("Напряжение ВН, В"), PlateNumber(plate.HighVoltage)},
         {QStringLiteral("Напряжение НН, В"), PlateNumber(plate.LowVoltage)},
@@ -122,6 +169,8 @@ void AddNameplate(TDocument& document, const testobject::TNameplate& plate, cons
         {QStringLiteral("uк, %"), PlateNumber(plate.ImpedancePercent)},
         {QStringLiteral("Температура приведения, °C"), PlateNumber(plate.ReferenceTemperature)},
         {QStringLiteral("Температура обмоток, °C"), PlateNumber(plate.WindingTemperature)},
+        {QStringLiteral("Изготовитель"), OrDash(Clipped(header.Maker, MaxPlateTextLength))},
+        {QStringLiteral("Год выпуска"), OrDash(Clipped(header.Year, MaxShortTextLength))},
     };
     TTableLayout table{{40, 50, 50, 40}, {}, {}};
     for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
@@ -170,17 +219,33 @@ void AddResultTable(TDocument& document, const TResultTable& result, const TPage
 void AddJudgedTest(TDocument& document, const testobject::TJudgedTest& test, const TPageStyle& style)
 {
     document.Heading(QStringLiteral("Оценка: %1").arg(test.Title), style.TextBold, TableSpaceMm);
-    TTableLayout table{{40, 18, 18, 22, 14, 22, TPageStyle::BodyWidthMm - 134},
-                       {ColumnTitle(QStringLiteral("Параметр")), ColumnTitle(QStringLiteral("Измерено")),
-                        ColumnTitle(QStringLiteral("Норма")), ColumnTitle(QStringLiteral("Отклонение")),
-                        ColumnTitle(QStringLiteral("Допуск")), ColumnTitle(QStringLiteral("Оценка")),
-                        ColumnTitle(QStringLiteral("Примечание"))},
-                       {}};
-    for (const TJudgement& item : test.Items)
-        table.Rows.push_back({Value(ItemText(item)), Number(ValueText(item.Measured)), Number(ValueText(item.Declared)),
-                              Number(DeviationText(item.Deviation)), {item.Tolerance, Qt::AlignCenter, {}, false},
+    const QStringList titles{QStringLiteral("Параметр"), QStringLiteral("Измерено"), test.DeclaredTitle,
+                             QStringLiteral("Отклонение"), QStringLiteral("Допуск"), QStringLiteral("Оценка"),
+                             QStringLiteral("Примечание")};
+    TTableLayout table{{}, {}, {}};
+    for (const QString& title : titles)
+        table.Header.push_back(ColumnTitle(title));
+    std::array<QStringList, 4> numbers; // measured, declared, deviation, tolerance without its source
+    for (const TJudgement& item : test.Items) {
+        const std::array<QString, 4> texts{ValueText(item.Measured), testobject::DeclaredText(item),
+                                           DeviationText(item.Deviation), Unbroken(item.Tolerance)};
+        for (std::size_t c = 0; c < texts.size(); ++c)
+            numbers[c] << texts[c];
+        table.Rows.push_back({Value(ItemText(item)), Number(texts[0]), Number(texts[1]), Number(texts[2]),
+                              {texts[3], Qt::AlignCenter, {}, false, false},
                               {VerdictText(item.Verdict), Qt::AlignCenter, VerdictFill(item.Verdict), false},
-                              Value(item.Note)});
+                              Value(NoteWithBasis(item))});
+    }
+    // The numbers' columns as wide as their widest number or title; the note takes what is left.
+    table.WidthsMm = {40};
+    for (std::size_t c = 0; c < numbers.size(); ++c)
+        table.WidthsMm.push_back(std::max(NeededMm(numbers[c], style.Text, style),
+                                          NeededMm({titles[qsizetype(c + 1)]}, style.TextBold, style)));
+    table.WidthsMm.push_back(NeededMm({VerdictText(TVerdict::NotJudged)}, style.Text, style));
+    double used = 0;
+    for (const double width : table.WidthsMm)
+        used += width;
+    table.WidthsMm.push_back(std::max(30.0, TPageStyle::BodyWidthMm - used));
     document.Table(table);
 }
 
@@ -214,33 +279,45 @@ void AddConclusion(TDocument& document, const TProtocol& protocol, const TPageSt
                     VerdictFill(testobject::ConclusionColour(conclusion)), true);
     for (const QString& line : testobject::ConclusionDetails(conclusion))
         document.Heading(line, style.Text, 2);
+    // As Russian protocols do: the norm the verdicts rest on.
+    document.Heading(QStringLiteral("Допуски — по %1, где в примечании не указано иное.")
+                         .arg(testobject::StandardTolerancesInFull),
+                     style.Text, 2);
     const QString line = QStringLiteral("____________________");
-    document.Heading(QStringLiteral("Испытания провёл:   %1   %2").arg(line, protocol.Header.Operator), style.Text, 8);
+    document.Heading(
+        QStringLiteral("Испытания провёл:   %1   %2").arg(line, Clipped(protocol.Header.Operator, MaxOperatorLength)),
+        style.Text, 8);
     document.Heading(QStringLiteral("Протокол проверил:   %1").arg(line), style.Text, 6);
 }
 
 void Compose(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
 {
     AddHeader(document, protocol, style);
-    AddNameplate(document, protocol.Nameplate, style);
+    AddNameplate(document, protocol.Nameplate, protocol.Header, style);
     AddTests(document, protocol, style);
     AddPlots(document, protocol, style);
     AddConclusion(document, protocol, style);
 }
 
+// The footer's two lines: whose protocol it is across the whole width (what does not fit is cut with
+// "…", never drawn over the rest), then the signature and the page. However long the numbers, nothing
+// overlaps.
 void PaintFooter(QPainter& painter, const TProtocol& protocol, int page, int pages, const TPageStyle& style)
 {
-    const QRectF line(style.Mm(TPageStyle::LeftMm), style.Mm(TPageStyle::PageHeightMm - TPageStyle::BottomMm + 6),
-                      style.Mm(TPageStyle::BodyWidthMm), style.Metrics(style.Small).height());
+    const QFontMetricsF metrics = style.Metrics(style.Small);
+    const QRectF first(style.Mm(TPageStyle::LeftMm), style.Mm(TPageStyle::PageHeightMm - TPageStyle::BottomMm + 4),
+                       style.Mm(TPageStyle::BodyWidthMm), metrics.height());
+    const QRectF second = first.translated(0, metrics.height() + style.Mm(1.5));
     painter.setPen(QPen(TPageStyle::Rule, style.Mm(0.2)));
-    painter.drawLine(line.topLeft() - QPointF(0, style.Mm(1)), line.topRight() - QPointF(0, style.Mm(1)));
+    painter.drawLine(first.topLeft() - QPointF(0, style.Mm(1)), first.topRight() - QPointF(0, style.Mm(1)));
     painter.setPen(Qt::black);
     painter.setFont(style.Small);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Протокол № %1, трансформатор зав. № %2")
-                         .arg(OrDash(protocol.Header.Number), OrDash(protocol.Nameplate.SerialNumber)));
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Подпись ______________"));
-    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Страница %1 из %2").arg(page).arg(pages));
+    const QString whose = QStringLiteral("Протокол № %1, трансформатор зав. № %2")
+                              .arg(OrDash(Clipped(protocol.Header.Number, MaxNumberLength)),
+                                   OrDash(Clipped(protocol.Nameplate.SerialNumber, MaxPlateTextLength)));
+    painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(whose, Qt::ElideMiddle, first.width()));
+    painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Подпись ______________"));
+    painter.drawText(second, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Страница %1 из %2").arg(page).arg(pages));
 }
 
 bool PaintPages(QPdfWriter& writer, const TDocument& document, const TProtocol& protocol, const TPageStyle& style)

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,7 @@ struct TFailure
 const QString HelpText = QStringLiteral(
     "Использование: m712-protocol --nameplate ФАЙЛ [--d5 ФАЙЛ] [--r5 ФАЙЛ] -o ФАЙЛ.pdf\n"
     "                             [--number НОМЕР] [--place МЕСТО] [--operator ФИО]\n"
+    "                             [--date ДАТА] [--test-date ДАТА] [другие поля шапки]\n"
     "\n"
     "Составляет протокол испытаний силового трансформатора (PDF) по его паспортным данным\n"
     "и файлам данных M712 (.d5) и M712R (.r5). Нужен хотя бы один из файлов данных.\n"
@@ -45,6 +47,16 @@ const QString HelpText = QStringLiteral(
     "  --number НОМЕР    номер протокола\n"
     "  --place МЕСТО     место испытаний\n"
     "  --operator ФИО    кто провёл испытания\n"
+    "  --test-date ДАТА  дата испытаний, ДД.ММ.ГГГГ (по умолчанию не указана)\n"
+    "  --date ДАТА       дата протокола, ДД.ММ.ГГГГ [ЧЧ:ММ] (по умолчанию сейчас)\n"
+    "  --customer ТЕКСТ  заказчик\n"
+    "  --object ТЕКСТ    объект\n"
+    "  --maker ТЕКСТ     изготовитель трансформатора\n"
+    "  --year ГОД        год выпуска трансформатора\n"
+    "  --ambient ТЕКСТ   температура окружающего воздуха, °C\n"
+    "  --humidity ТЕКСТ  относительная влажность воздуха, %\n"
+    "  --test-set-verification ТЕКСТ  поверка M712: дата, № свидетельства\n"
+    "  --meter-verification ТЕКСТ     поверка M712R: дата, № свидетельства\n"
     "  -h, --help        эта справка\n"
     "  -v, --version     версия программы\n"
     "\n"
@@ -86,6 +98,16 @@ struct TOptions
     QCommandLineOption Number{QStringLiteral("number"), {}, QStringLiteral("text")};
     QCommandLineOption Place{QStringLiteral("place"), {}, QStringLiteral("text")};
     QCommandLineOption Operator{QStringLiteral("operator"), {}, QStringLiteral("text")};
+    QCommandLineOption Date{QStringLiteral("date"), {}, QStringLiteral("date")};
+    QCommandLineOption TestDate{QStringLiteral("test-date"), {}, QStringLiteral("date")};
+    QCommandLineOption Customer{QStringLiteral("customer"), {}, QStringLiteral("text")};
+    QCommandLineOption Object{QStringLiteral("object"), {}, QStringLiteral("text")};
+    QCommandLineOption Maker{QStringLiteral("maker"), {}, QStringLiteral("text")};
+    QCommandLineOption Year{QStringLiteral("year"), {}, QStringLiteral("text")};
+    QCommandLineOption Ambient{QStringLiteral("ambient"), {}, QStringLiteral("text")};
+    QCommandLineOption Humidity{QStringLiteral("humidity"), {}, QStringLiteral("text")};
+    QCommandLineOption TestSetVerification{QStringLiteral("test-set-verification"), {}, QStringLiteral("text")};
+    QCommandLineOption MeterVerification{QStringLiteral("meter-verification"), {}, QStringLiteral("text")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
 };
@@ -105,6 +127,18 @@ bool SameFile(const QString& a, const QString& b)
                                              : first.absoluteFilePath() == second.absoluteFilePath();
 }
 
+// "14.03.2026", "14.03.2026 10:42", or ISO "2026-03-14"; invalid for anything else.
+QDateTime ParseDate(const QString& text)
+{
+    for (const QString& format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("dd.MM.yyyy HH:mm"),
+                                  QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd HH:mm")}) {
+        const QDateTime when = QDateTime::fromString(text.trimmed(), format);
+        if (when.isValid())
+            return when;
+    }
+    return {};
+}
+
 // Why the command line cannot be carried out; empty when it can.
 QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o)
 {
@@ -117,9 +151,29 @@ QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o)
         return {};
     // A second value would silently win over the first: the user meant one of them.
     for (const QCommandLineOption* option : {&o.Nameplate, &o.TestSet, &o.Meter, &o.Output, &o.Number, &o.Place,
-                                             &o.Operator})
+                                             &o.Operator, &o.Date, &o.TestDate, &o.Customer, &o.Object, &o.Maker,
+                                             &o.Year, &o.Ambient, &o.Humidity, &o.TestSetVerification,
+                                             &o.MeterVerification})
         if (parser.values(*option).size() > 1)
             return QStringLiteral("параметр «%1» указан дважды").arg(Dashed(*option));
+    // What the page holds: a longer text would run off it or over the footer.
+    for (const auto& [option, most] :
+         {std::pair{&o.Number, protocol::MaxNumberLength}, std::pair{&o.Place, protocol::MaxPlaceLength},
+          std::pair{&o.Operator, protocol::MaxOperatorLength}, std::pair{&o.Customer, protocol::MaxPlaceLength},
+          std::pair{&o.Object, protocol::MaxPlaceLength}, std::pair{&o.Maker, protocol::MaxPlateTextLength},
+          std::pair{&o.Year, protocol::MaxShortTextLength}, std::pair{&o.Ambient, protocol::MaxShortTextLength},
+          std::pair{&o.Humidity, protocol::MaxShortTextLength},
+          std::pair{&o.TestSetVerification, protocol::MaxPlaceLength},
+          std::pair{&o.MeterVerification, protocol::MaxPlaceLength}})
+        if (parser.value(*option).size() > most)
+            return QStringLiteral("«%1» длиннее %2 знаков").arg(Dashed(*option)).arg(most);
+    for (const QCommandLineOption* option : {&o.Date, &o.TestDate})
+        if (parser.isSet(*option) && !ParseDate(parser.value(*option)).isValid())
+            return QStringLiteral("неверная дата «%1» в «%2»: нужна ДД.ММ.ГГГГ%3")
+                .arg(parser.value(*option), Dashed(*option),
+                     option == &o.Date ? QStringLiteral(" или ДД.ММ.ГГГГ ЧЧ:ММ") : QString());
+    if (parser.isSet(o.TestDate) && ParseDate(parser.value(o.TestDate)).time() != QTime(0, 0))
+        return QStringLiteral("«--test-date»: только дата, ДД.ММ.ГГГГ");
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().first());
     if (!parser.isSet(o.Nameplate))
@@ -155,12 +209,23 @@ int MakeProtocol(const QCommandLineParser& parser, const TOptions& o)
         return Fail(meterFile.Failure);
 
     protocol::TProtocol p;
-    p.Header = {parser.value(o.Number), QDateTime::currentDateTime(), parser.value(o.Place),
-                parser.value(o.Operator), {}};
+    p.Header = {parser.value(o.Number),
+                parser.isSet(o.Date) ? ParseDate(parser.value(o.Date)) : QDateTime::currentDateTime(),
+                parser.value(o.Place), parser.value(o.Operator), {}};
+    if (parser.isSet(o.TestDate))
+        p.Header.TestDate = ParseDate(parser.value(o.TestDate)).date();
+    p.Header.Customer = parser.value(o.Customer);
+    p.Header.Object = parser.value(o.Object);
+    p.Header.Maker = parser.value(o.Maker);
+    p.Header.Year = parser.value(o.Year);
+    p.Header.AmbientTemperature = parser.value(o.Ambient);
+    p.Header.Humidity = parser.value(o.Humidity);
     p.Nameplate = *nameplate.Value;
     instruments::TInstrumentData data;
     data.TestSet = testSet.Value ? &*testSet.Value : nullptr;
     data.Meter = meterFile.Value ? &*meterFile.Value : nullptr;
+    data.TestSetVerification = parser.value(o.TestSetVerification);
+    data.MeterVerification = parser.value(o.MeterVerification);
     instruments::AddInstruments(p, data);
     const QString output = parser.value(o.Output);
     const protocol::TSaveResult saved = protocol::SaveProtocol(output, p);
@@ -195,7 +260,9 @@ int main(int argc, char** argv)
     TOptions options;
     QCommandLineParser parser;
     parser.addOptions({options.Nameplate, options.TestSet, options.Meter, options.Output, options.Number,
-                       options.Place, options.Operator, options.Help, options.Version});
+                       options.Place, options.Operator, options.Date, options.TestDate, options.Customer,
+                       options.Object, options.Maker, options.Year, options.Ambient, options.Humidity,
+                       options.TestSetVerification, options.MeterVerification, options.Help, options.Version});
     if (const QString error = CheckCommandLine(parser, options); !error.isEmpty())
         return UsageError(error);
     if (parser.isSet(options.Help)) {

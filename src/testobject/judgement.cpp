@@ -129,7 +129,7 @@ QString FirstFault(std::initializer_list<QString> faults)
 }
 
 // Why a figure lies beyond what any transformer of the plate's rating gives, or empty. what: the
-// figure as the note names it, e.g. "P0 = 0,002 % Sном".
+// figure as the note names it, e.g. "P0 = 0.002 % Sном".
 QString RangeFault(const std::optional<double>& percent, const TPlausibleRange& range, const QString& what)
 {
     if (!percent || (*percent >= range.Low && *percent <= range.High))
@@ -507,9 +507,61 @@ void JudgeLoadReading(const TNameplate& plate, const TThreePhaseReading& reading
     }
 }
 
-TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThreePhaseValues>& values,
+// The tolerance of one item and where it comes from.
+struct TTolerance
+{
+    double Percent;
+    QString Basis;
+};
+
+// A setting left at the standard's figure is the standard's rule; any other is the user's.
+TTolerance SettingTolerance(double setting, double standard)
+{
+    return {setting, setting == standard ? StandardTolerances : OwnTolerance};
+}
+
+// uk on the principal tap: ±7.5 % where the declared uk is 10 % or more, ±10 % below.
+TTolerance ImpedanceTolerance(const TNameplate& plate)
+{
+    const double setting = plate.Judgement.ImpedanceTolerancePercent;
+    if (setting != StandardImpedanceTolerancePercent)
+        return {setting, OwnTolerance};
+    const bool large = plate.ImpedancePercent && *plate.ImpedancePercent >= 10;
+    return {large ? 7.5 : 10, StandardTolerances};
+}
+
+// The load test made on a tap other than the principal one, or none. The plate guarantees Pk and uk
+// for the principal tap; another tap has guarantees (and tolerances) of its own that the plate does
+// not give.
+std::optional<int> OffPrincipalLoadTap(const TNameplate& plate)
+{
+    const auto principal = PrincipalTap(plate);
+    const auto tap = LoadTestTap(plate);
+    if (!principal || !tap || *tap == *principal)
+        return std::nullopt;
+    return tap;
+}
+
+void NotOnPrincipalTap(TJudgement& item, int tap, const QString& quantity)
+{
+    if (item.Implausible || !item.Measured)
+        return;
+    item.Verdict = TVerdict::NotJudged;
+    item.Deviation.reset();
+    item.Note = QStringLiteral("испытание на отв. %1, не на основном: на табличке нет %2 этого отвода%3")
+                    .arg(tap)
+                    .arg(quantity, item.Note.isEmpty() ? QString() : QStringLiteral("; ") + item.Note);
+}
+
+TJudgedTest JudgeShortCircuit(const TNameplate& givenPlate, const std::optional<TThreePhaseValues>& values,
                               const std::optional<TResistanceGrid>& grid)
 {
+    const TTolerance ukTolerance = ImpedanceTolerance(givenPlate);
+    TNameplate plate = givenPlate; // judged with uk's tolerance as the standard words it
+    plate.Judgement.ImpedanceTolerancePercent = ukTolerance.Percent;
+    const auto offTap = OffPrincipalLoadTap(plate);
+    if (offTap && givenPlate.Judgement.ImpedanceTolerancePercent == StandardImpedanceTolerancePercent)
+        plate.Judgement.ImpedanceTolerancePercent = ukTolerance.Percent == 7.5 ? 10 : 15; // other taps
     const auto reading = Reading(values);
     const auto ratedVoltage = SideVoltage(plate, plate.Judgement.LoadSide, LoadTestTap).Volts;
     const auto ratedCurrent = RatedLineCurrent(plate, ratedVoltage);
@@ -540,6 +592,14 @@ TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThre
         Judge(loss, lossTolerance, TLimit::Above);
     if (impedance.Tolerance.isEmpty())
         Judge(impedance, impedanceTolerance, TLimit::Both);
+    if (offTap) {
+        NotOnPrincipalTap(loss, *offTap, QStringLiteral("Pк"));
+        NotOnPrincipalTap(impedance, *offTap, QStringLiteral("uк"));
+    }
+    loss.Basis = SettingTolerance(lossTolerance, TJudgementSettings{}.LoadLossTolerancePercent).Basis;
+    impedance.Basis = ukTolerance.Basis;
+    if (offTap && ukTolerance.Basis != OwnTolerance)
+        impedance.Basis = StandardTolerances + QStringLiteral(", другой отвод");
     TJudgedTest test{QStringLiteral("Короткое замыкание"), {loss, impedance}};
     test.Made = values.has_value();
     if (!test.Made && (plate.LoadLossW || plate.ImpedancePercent))
@@ -549,7 +609,31 @@ TJudgedTest JudgeShortCircuit(const TNameplate& plate, const std::optional<TThre
 
 // ---- ratio and group ----------------------------------------------------------------------------
 
-TJudgedTest JudgeRatio(const TNameplate& plate, const TTestSetValues& values)
+// The ratio on the principal tap: the lesser of the setting and 1/10 of uk (measured, else the
+// plate's); other taps the setting. A setting other than the standard's is the user's, everywhere.
+TTolerance RatioTolerance(const TNameplate& plate, int tap, std::optional<double> uk)
+{
+    const double setting = plate.Judgement.RatioTolerancePercent;
+    if (setting != StandardRatioTolerancePercent)
+        return {setting, OwnTolerance};
+    const auto principal = PrincipalTap(plate);
+    if ((!principal || tap == *principal) && uk && *uk > 0 && *uk / 10 < setting)
+        return {*uk / 10, StandardTolerances + QStringLiteral(", uк/10")};
+    return {setting, StandardTolerances};
+}
+
+// uk as the ratio's tolerance takes it: the measured one when the load test was judgeable on the
+// principal tap, else the plate's.
+std::optional<double> RatioImpedance(const TNameplate& plate, const TJudgedTest& shortCircuit)
+{
+    for (const TJudgement& item : shortCircuit.Items)
+        if (item.Quantity == QStringLiteral("uк, %") && item.Measured && !item.Implausible &&
+            !OffPrincipalLoadTap(plate))
+            return item.Measured;
+    return plate.ImpedancePercent;
+}
+
+TJudgedTest JudgeRatio(const TNameplate& plate, const TTestSetValues& values, std::optional<double> uk)
 {
     TJudgedTest test{QStringLiteral("Коэффициент трансформации"), {}};
     for (int tap = 1; tap <= MaxTapCount; ++tap) {
@@ -562,7 +646,9 @@ TJudgedTest JudgeRatio(const TNameplate& plate, const TTestSetValues& values)
                                            QStringLiteral("Кт"), record->Ratio[std::size_t(pair)], declared);
             if (!declared && plate.TapCount && tap > *plate.TapCount)
                 item.Note = QStringLiteral("на табличке нет такого отвода");
-            Judge(item, plate.Judgement.RatioTolerancePercent, TLimit::Both);
+            const TTolerance tolerance = RatioTolerance(plate, tap, uk);
+            Judge(item, tolerance.Percent, TLimit::Both);
+            item.Basis = tolerance.Basis;
             test.Items.push_back(item);
         }
     }
@@ -703,9 +789,21 @@ std::optional<int> NoLoadTestTap(const TNameplate& nameplate)
 TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& values,
                              const std::optional<TResistanceGrid>& resistances)
 {
-    return {JudgeLowVoltage(nameplate, values.LowVoltage),
-            JudgeNoLoad(nameplate, values.NoLoad, values.LowVoltage.has_value()),
-            JudgeShortCircuit(nameplate, values.ShortCircuit, resistances), JudgeRatio(nameplate, values),
+    TJudgedTest lowVoltage = JudgeLowVoltage(nameplate, values.LowVoltage);
+    TJudgedTest noLoad = JudgeNoLoad(nameplate, values.NoLoad, values.LowVoltage.has_value());
+    const TJudgementSettings standard;
+    const QString lossBasis =
+        SettingTolerance(nameplate.Judgement.NoLoadLossTolerancePercent, standard.NoLoadLossTolerancePercent).Basis;
+    for (TJudgedTest* test : {&lowVoltage, &noLoad})
+        for (TJudgement& item : test->Items)
+            item.Basis = item.Quantity.startsWith(QLatin1String("P0"))
+                             ? lossBasis
+                             : SettingTolerance(nameplate.Judgement.NoLoadCurrentTolerancePercent,
+                                                standard.NoLoadCurrentTolerancePercent)
+                                   .Basis;
+    TJudgedTest shortCircuit = JudgeShortCircuit(nameplate, values.ShortCircuit, resistances);
+    TJudgedTest ratio = JudgeRatio(nameplate, values, RatioImpedance(nameplate, shortCircuit));
+    return {std::move(lowVoltage), std::move(noLoad), std::move(shortCircuit), std::move(ratio),
             JudgeGroup(nameplate, values)};
 }
 

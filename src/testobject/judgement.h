@@ -26,12 +26,13 @@ struct TJudgement
     std::optional<double> Measured;  // corrected as the item's note says
     std::optional<double> Declared;
     std::optional<double> Deviation; // percent of the declared value
-    QString Tolerance;               // as the user reads it: "±0,5 %", "+15 %", "0"
+    QString Tolerance;               // as the user reads it: "±0.5 %", "+15 %", "0"
     TVerdict Verdict = TVerdict::NotJudged;
     QString Note; // why it is not judged, or which correction was applied
     // The reading cannot be a transformer's (a power at or below zero, a figure no transformer of
     // the rating gives): a fault of the connections or the ratios typed, never judged.
     bool Implausible = false;
+    QString Basis = {}; // where the tolerance comes from: the standard's clause, or the plate's setting
 
     bool operator==(const TJudgement&) const = default;
 };
@@ -47,6 +48,8 @@ struct TJudgedTest
     // False when nothing of this test was measured: its items only say so, and do not count as
     // items left without a verdict.
     bool Made = true;
+    // What the declared column holds, where it is not the plate's value: the trend's fitted line.
+    QString DeclaredTitle = QStringLiteral("Норма");
 
     bool operator==(const TJudgedTest&) const = default;
 };
@@ -146,6 +149,14 @@ struct TPlausibleRange
 constexpr TPlausibleRange PlausibleLossPercent{0.01, 10};
 constexpr TPlausibleRange PlausibleNoLoadCurrentPercent{0.01, 100};
 constexpr TPlausibleRange PlausibleImpedancePercent{0.5, 50};
+
+// Where the tolerances come from, as an item names it; the protocol names the standard in full
+// (StandardTolerancesInFull).
+inline const QString StandardTolerances = QStringLiteral("ГОСТ 30830, табл. 1");
+inline const QString StandardTolerancesInFull =
+    QStringLiteral("ГОСТ 30830-2002 (IEC 60076-1:1993) «Трансформаторы силовые. Часть 1. Общие положения», таблица 1");
+// A tolerance the user typed into the plate's form instead of the standard's.
+inline const QString OwnTolerance = QStringLiteral("задан в паспорте");
 
 // The no-load readings are corrected to rated voltage only this close to it; farther off the core
 // is not linear enough for the square law.

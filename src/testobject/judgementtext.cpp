@@ -16,7 +16,7 @@ QString Number(double value, int decimals)
     }
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
 }
 
 QString Significant(double value)
@@ -26,7 +26,7 @@ QString Significant(double value)
     int decimals = 4 - digitsBeforePoint;
     if (magnitude > 0 && magnitude < 1)
         decimals = 3 - int(std::floor(std::log10(magnitude)));
-    return QString::number(value, 'f', std::clamp(decimals, 0, 9)).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(value, 'f', std::clamp(decimals, 0, 9));
 }
 
 QString TapList(const std::vector<int>& taps)

@@ -11,9 +11,10 @@
 
 namespace testobject::detail {
 
-// Numbers as the Russian reader writes them: a decimal comma, no trailing zeros.
+// Numbers in notes and tolerances: no trailing zeros, and the decimal point of the windows' grids,
+// which the protocol copies as they are: one separator in every text a reader sees beside them.
 QString Number(double value, int decimals = 3);
-// Four significant digits, e.g. "1,418", "0,1234", "412,7".
+// Four significant digits, e.g. "1.418", "0.1234", "412.7".
 QString Significant(double value);
 
 // Taps as a reader takes them in: "4–9", "1, 3, 5–7"; the taps ascending.

@@ -33,15 +33,21 @@ constexpr int MaxTapCount = 10;
 
 enum class TSide { High, Low };
 
+// The standard's own figures for the two tolerances it words by more than one number: left at these,
+// the ratio's tolerance on the principal tap is the lesser of this and 1/10 of uk, and uk's is ±7.5 %
+// where uk >= 10 %; any other figure is the user's and is taken as it is.
+constexpr double StandardRatioTolerancePercent = 0.5;
+constexpr double StandardImpedanceTolerancePercent = 10;
+
 // How the results are judged against the plate: the tolerances (IEC 60076-1 by default) and how the
 // tests were made. Kept in the nameplate's file, since they belong to this transformer's tests.
 struct TJudgementSettings
 {
-    double RatioTolerancePercent = 0.5;      // ± of the declared ratio
+    double RatioTolerancePercent = StandardRatioTolerancePercent; // ± of the declared ratio
     double NoLoadLossTolerancePercent = 15;  // above the guaranteed P0
     double NoLoadCurrentTolerancePercent = 30; // above the guaranteed i0
     double LoadLossTolerancePercent = 15;    // above the guaranteed Pk
-    double ImpedanceTolerancePercent = 10;   // ± of the guaranteed uk
+    double ImpedanceTolerancePercent = StandardImpedanceTolerancePercent; // ± of the guaranteed uk
     double ImbalanceTolerancePercent = 2;    // phase imbalance of a row of resistances
     TSide NoLoadSide = TSide::Low;           // the side the no-load tests energise
     TSide LoadSide = TSide::High;            // the side the load test energises

@@ -54,27 +54,52 @@ std::optional<double> Corrected(std::optional<double> value, const TTemperatureC
     return value ? std::optional(*value * c.Factor.value_or(1)) : std::nullopt;
 }
 
+// Resistances below 1 Ω (a low-voltage winding's few milliohms) in mΩ, so that their digits show
+// a few percent of imbalance; larger ones in Ω.
+struct TUnit
+{
+    double Scale;
+    QString Name;
+};
+
+TUnit UnitFor(const std::vector<double>& ohms)
+{
+    const bool small = !ohms.empty() && std::ranges::all_of(ohms, [](double r) { return r < 1; });
+    return small ? TUnit{1000, QStringLiteral("мОм")} : TUnit{1, QStringLiteral("Ом")};
+}
+
 // Three pairs (first 0) or three phases (first 3) of one row: (max - min) / mean.
 void AddImbalance(TJudgedTest& test, const TNameplate& plate, const TResistanceGrid& grid, int row, int first)
 {
     const auto correction = ResistanceCorrection(plate, row);
     std::vector<double> values;
-    QStringList texts;
+    std::array<std::optional<double>, 3> row3;
     for (int column = first; column < first + 3; ++column) {
-        const auto r = Corrected(grid[std::size_t(row)][std::size_t(column)], correction);
-        texts << QLatin1String(ColumnNames[column]) + QLatin1Char(' ') + (r ? Significant(*r) : QStringLiteral("—"));
-        if (r)
+        row3[std::size_t(column - first)] = Corrected(grid[std::size_t(row)][std::size_t(column)], correction);
+        if (const auto& r = row3[std::size_t(column - first)])
             values.push_back(*r);
     }
     if (values.empty())
         return;
+    const TUnit unit = UnitFor(values);
+    for (double& r : values)
+        r *= unit.Scale;
+    QStringList texts;
+    for (int i = 0; i < 3; ++i) {
+        const auto& r = row3[std::size_t(i)];
+        texts << QLatin1String(ColumnNames[first + i]) + QLatin1Char(' ') +
+                     (r ? Significant(*r * unit.Scale) : QStringLiteral("—"));
+    }
     TJudgement item = detail::Item(RowName(row) + QStringLiteral(", ") + QLatin1String(ColumnNames[first]) +
                                        QLatin1Char('/') + QLatin1String(ColumnNames[first + 1]) + QLatin1Char('/') +
                                        QLatin1String(ColumnNames[first + 2]),
-                                   QStringLiteral("Rср, Ом"));
+                                   QStringLiteral("Rср, ") + unit.Name);
     const double tolerance = plate.Judgement.ImbalanceTolerancePercent;
     item.Tolerance = QStringLiteral("≤") + Number(tolerance) + QStringLiteral(" %");
-    item.Note = correction.Note + QStringLiteral(", Ом: ") + texts.join(QStringLiteral("; "));
+    // No figure of the standard: the limit usual in the field, unless the plate sets its own.
+    item.Basis = tolerance == TJudgementSettings{}.ImbalanceTolerancePercent ? QStringLiteral("практика эксплуатации, не ГОСТ 30830")
+                                                                              : OwnTolerance;
+    item.Note = correction.Note + QStringLiteral(", ") + unit.Name + QStringLiteral(": ") + texts.join(QStringLiteral("; "));
     if (values.size() == 3) {
         const double mean = (values[0] + values[1] + values[2]) / 3;
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -128,15 +153,19 @@ TTapItems TrendItems(const TNameplate& plate, const TResistanceGrid& grid, int c
     for (int tap = 1; tap <= MaxTapCount; ++tap)
         if (const auto r = Corrected(grid[std::size_t(tap)][std::size_t(column)], correction))
             points.push_back({tap, *r});
+    std::vector<double> ohms;
+    for (const TTapValue& p : points)
+        ohms.push_back(p.Ohms);
+    const TUnit unit = UnitFor(ohms);
     const bool enough = points.size() >= 3;
     const auto [slope, intercept] = enough ? RobustLine(points) : std::pair{0.0, 0.0};
     TTapItems items;
     for (const TTapValue& p : points) {
         TJudgement item = detail::Item(QStringLiteral("Отв. %1, %2").arg(p.Tap).arg(QLatin1String(ColumnNames[column])),
-                        QStringLiteral("R, Ом"), p.Ohms);
+                                       QStringLiteral("R, ") + unit.Name, p.Ohms * unit.Scale);
         item.Note = correction.Note;
-        if (enough)
-            item.Declared = intercept + slope * p.Tap; // what the other taps say this one should be
+        if (enough) // what the other taps say this one should be
+            item.Declared = (intercept + slope * p.Tap) * unit.Scale;
         else
             item.Note = QStringLiteral("для оценки по отводам нужны не менее трёх отводов; ") + item.Note;
         detail::Judge(item, TrendTolerancePercent, detail::TLimit::Both);
@@ -189,6 +218,7 @@ TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceG
     }
     balance.NotMade = RowsNotMeasured(nameplate, grid);
     TJudgedTest trend{QStringLiteral("Сопротивление ВН по отводам"), {}};
+    trend.DeclaredTitle = QStringLiteral("По линии отводов");
     std::array<TTapItems, ResistanceColumns> columns;
     for (int column = 0; column < ResistanceColumns; ++column)
         columns[std::size_t(column)] = TrendItems(nameplate, grid, column);

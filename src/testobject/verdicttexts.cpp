@@ -23,6 +23,15 @@ QString ValueText(const std::optional<double>& value)
     return shell::FormatFixed(*value, std::clamp(SignificantDigits - 1 - magnitude, 0, MaxValueDecimals));
 }
 
+QString DeclaredText(const TJudgement& item)
+{
+    const QString measured = ValueText(item.Measured);
+    if (measured.isEmpty() || !item.Declared || !std::isfinite(*item.Declared))
+        return ValueText(item.Declared);
+    const qsizetype point = measured.indexOf(shell::DecimalSeparator());
+    return shell::FormatFixed(*item.Declared, point < 0 ? 0 : int(measured.size() - point - 1));
+}
+
 QString DeviationText(const std::optional<double>& deviation)
 {
     const QString number = deviation ? shell::FormatFixed(*deviation, DeviationDecimals) : QString();
@@ -63,6 +72,13 @@ QStringList ConclusionDetails(const TConclusion& conclusion)
         lines << line + QLatin1Char('.');
     }
     return lines;
+}
+
+QString ToleranceText(const TJudgement& item)
+{
+    if (item.Basis.isEmpty() || item.Tolerance.isEmpty())
+        return item.Tolerance;
+    return QStringLiteral("%1 (%2)").arg(item.Tolerance, item.Basis);
 }
 
 QString ItemText(const TJudgement& item)

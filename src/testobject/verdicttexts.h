@@ -13,6 +13,10 @@ namespace testobject {
 // whole number as it is. Nothing for no value.
 QString ValueText(const std::optional<double>& value);
 
+// The declared value with as many decimals as the measured one shows ("15.750" beside "15.742"), so
+// the two read alike; as ValueText when nothing was measured.
+QString DeclaredText(const TJudgement& item);
+
 // Percent with 2 decimals and its sign: "+0.12 %", "-1.05 %"; no sign when it rounds to zero.
 QString DeviationText(const std::optional<double>& deviation);
 
@@ -26,6 +30,9 @@ QString ConclusionText(const TConclusion& conclusion);
 TVerdict ConclusionColour(const TConclusion& conclusion);
 // What the overall verdict leaves open, a line each: the tests not made, the items not judged.
 QStringList ConclusionDetails(const TConclusion& conclusion);
+
+// The tolerance with where it comes from: "±0.5 % (ГОСТ 30830, табл. 1)".
+QString ToleranceText(const TJudgement& item);
 
 // The item with its quantity: "Отв. 3, AB (Кт)".
 QString ItemText(const TJudgement& item);

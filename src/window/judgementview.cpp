@@ -247,13 +247,17 @@ bool TJudgementView::ShowTest(QTableWidget* table, const TJudgedTest& test)
     // The item view's text margins: the focus frame's and one pixel more on either side.
     const int padding = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
     bool wider = false;
+    if (QTableWidgetItem* title = table->horizontalHeaderItem(DeclaredColumn); title && title->text() != test.DeclaredTitle) {
+        title->setText(test.DeclaredTitle);
+        wider = true;
+    }
     for (int row = 0; row < int(test.Items.size()); ++row) {
         const TJudgement& item = test.Items[std::size_t(row)];
         const std::array<QString, ColumnCount> texts{ItemText(item),
                                                      ValueText(item.Measured),
-                                                     ValueText(item.Declared),
+                                                     testobject::DeclaredText(item),
                                                      DeviationText(item.Deviation),
-                                                     item.Tolerance,
+                                                     testobject::ToleranceText(item),
                                                      VerdictText(item.Verdict),
                                                      item.Note};
         for (int column = 0; column < ColumnCount; ++column) {

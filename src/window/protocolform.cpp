@@ -2,11 +2,13 @@
 
 #include "instruments/datafiles.h"
 #include "nameplatefiles.h"
+#include "protocol/protocol.h"
 #include "shell/dialogs.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
 #include "widgets.h"
 
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cstdint>
 
 namespace window {
@@ -33,11 +36,33 @@ QString FieldsFileName()
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("protocol.txt"));
 }
 
-QLineEdit* NewEdit(QWidget* parent, const char* name, const QString& text)
+QLineEdit* NewEdit(QWidget* parent, const char* name, const QString& text, int maxLength)
 {
     auto* edit = Named(new QLineEdit(parent), name);
+    edit->setMaxLength(maxLength);
     edit->setText(text);
     return edit;
+}
+
+// Tab leaves a date field in one step, as it leaves every other field of the form; the arrow keys
+// still move between the day, month and time.
+template <class TEdit> class TTabbedOut : public TEdit
+{
+public:
+    using TEdit::TEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+const QLatin1String Keys[] = {QLatin1String("number"), QLatin1String("place"), QLatin1String("operator"),
+                              QLatin1String("customer"), QLatin1String("object"),
+                              QLatin1String("testSetVerification"), QLatin1String("meterVerification")};
+
+std::array<QString TProtocolFields::*, 7> KeptMembers()
+{
+    return {&TProtocolFields::Number, &TProtocolFields::Place, &TProtocolFields::Operator, &TProtocolFields::Customer,
+            &TProtocolFields::Object, &TProtocolFields::TestSetVerification, &TProtocolFields::MeterVerification};
 }
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& text)
@@ -57,8 +82,10 @@ TProtocolFields RememberedProtocolFields()
     if (!bytes)
         return {};
     const QJsonObject kept = QJsonDocument::fromJson(shell::WithoutUtf8Bom(*bytes)).object();
-    return {kept.value(QLatin1String("number")).toString(), kept.value(QLatin1String("place")).toString(),
-            kept.value(QLatin1String("operator")).toString()};
+    TProtocolFields fields;
+    for (std::size_t i = 0; i < KeptMembers().size(); ++i)
+        fields.*KeptMembers()[i] = kept.value(Keys[i]).toString();
+    return fields;
 }
 
 // Losing them costs only some typing next time; the user is not troubled with it.
@@ -67,9 +94,9 @@ void RememberProtocolFields(const TProtocolFields& fields)
     const QString fileName = FieldsFileName();
     if (fileName.isEmpty() || RememberedProtocolFields() == fields)
         return;
-    const QJsonObject kept{{QLatin1String("number"), fields.Number},
-                           {QLatin1String("place"), fields.Place},
-                           {QLatin1String("operator"), fields.Operator}};
+    QJsonObject kept;
+    for (std::size_t i = 0; i < KeptMembers().size(); ++i)
+        kept.insert(Keys[i], fields.*KeptMembers()[i]);
     const QByteArray bytes = QJsonDocument(kept).toJson();
     shell::WriteFileAtomically(
         fileName, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
@@ -97,16 +124,41 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
     auto* rows = new QFormLayout;
     column->addLayout(rows);
 
-    NumberEdit = NewEdit(this, "NumberEdit", fields.Number);
+    using protocol::MaxPlaceLength;
+    using protocol::MaxShortTextLength;
+    NumberEdit = NewEdit(this, "NumberEdit", fields.Number, protocol::MaxNumberLength);
     rows->addRow(QStringLiteral("Номер протокола"), NumberEdit);
-    DateTimeEdit = Named(new QDateTimeEdit(dateTime, this), "DateTimeEdit");
+    DateTimeEdit = Named(new TTabbedOut<QDateTimeEdit>(dateTime, this), "DateTimeEdit");
     DateTimeEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     DateTimeEdit->setCalendarPopup(true);
-    rows->addRow(QStringLiteral("Дата и время"), DateTimeEdit);
-    PlaceEdit = NewEdit(this, "PlaceEdit", fields.Place);
+    rows->addRow(QStringLiteral("Дата и время протокола"), DateTimeEdit);
+    CustomerEdit = NewEdit(this, "CustomerEdit", fields.Customer, MaxPlaceLength);
+    rows->addRow(QStringLiteral("Заказчик"), CustomerEdit);
+    ObjectEdit = NewEdit(this, "ObjectEdit", fields.Object, MaxPlaceLength);
+    rows->addRow(QStringLiteral("Объект"), ObjectEdit);
+    PlaceEdit = NewEdit(this, "PlaceEdit", fields.Place, MaxPlaceLength);
     rows->addRow(QStringLiteral("Место испытаний"), PlaceEdit);
-    OperatorEdit = NewEdit(this, "OperatorEdit", fields.Operator);
+    TestDateEdit = Named(new TTabbedOut<QDateEdit>(dateTime.date(), this), "TestDateEdit");
+    TestDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    TestDateEdit->setCalendarPopup(true);
+    rows->addRow(QStringLiteral("Дата испытаний"), TestDateEdit);
+    MakerEdit = NewEdit(this, "MakerEdit", {}, protocol::MaxPlateTextLength);
+    rows->addRow(QStringLiteral("Изготовитель трансформатора"), MakerEdit);
+    YearEdit = NewEdit(this, "YearEdit", {}, MaxShortTextLength);
+    rows->addRow(QStringLiteral("Год выпуска"), YearEdit);
+    AmbientEdit = NewEdit(this, "AmbientEdit", {}, MaxShortTextLength);
+    rows->addRow(QStringLiteral("Температура воздуха, °C"), AmbientEdit);
+    HumidityEdit = NewEdit(this, "HumidityEdit", {}, MaxShortTextLength);
+    rows->addRow(QStringLiteral("Влажность воздуха, %"), HumidityEdit);
+    OperatorEdit = NewEdit(this, "OperatorEdit", fields.Operator, protocol::MaxOperatorLength);
     rows->addRow(QStringLiteral("Испытания провёл"), OperatorEdit);
+    TestSetVerificationEdit =
+        NewEdit(this, "TestSetVerificationEdit", fields.TestSetVerification, MaxPlaceLength);
+    TestSetVerificationEdit->setPlaceholderText(QStringLiteral("дата поверки, № свидетельства"));
+    rows->addRow(QStringLiteral("Поверка M712"), TestSetVerificationEdit);
+    MeterVerificationEdit = NewEdit(this, "MeterVerificationEdit", fields.MeterVerification, MaxPlaceLength);
+    MeterVerificationEdit->setPlaceholderText(QStringLiteral("дата поверки, № свидетельства"));
+    rows->addRow(QStringLiteral("Поверка M712R"), MeterVerificationEdit);
 
     if (setup.OtherFile) {
         const bool testSet = *setup.OtherFile == TDataFileKind::TestSet;
@@ -147,7 +199,24 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
 
 TProtocolFields TProtocolForm::Fields() const
 {
-    return {NumberEdit->text().trimmed(), PlaceEdit->text().trimmed(), OperatorEdit->text().trimmed()};
+    return {NumberEdit->text().trimmed(),         PlaceEdit->text().trimmed(),
+            OperatorEdit->text().trimmed(),       CustomerEdit->text().trimmed(),
+            ObjectEdit->text().trimmed(),         TestSetVerificationEdit->text().trimmed(),
+            MeterVerificationEdit->text().trimmed()};
+}
+
+protocol::THeader TProtocolForm::Header() const
+{
+    const TProtocolFields fields = Fields();
+    protocol::THeader header{fields.Number, DateTime(), fields.Place, fields.Operator, {}};
+    header.TestDate = TestDateEdit->date();
+    header.Customer = fields.Customer;
+    header.Object = fields.Object;
+    header.Maker = MakerEdit->text().trimmed();
+    header.Year = YearEdit->text().trimmed();
+    header.AmbientTemperature = AmbientEdit->text().trimmed();
+    header.Humidity = HumidityEdit->text().trimmed();
+    return header;
 }
 
 QDateTime TProtocolForm::DateTime() const

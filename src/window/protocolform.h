@@ -3,6 +3,7 @@
 #include "datafilefield.h"
 #include "files/fileform.h"
 #include "meter/resistance.h"
+#include "protocol/protocol.h"
 #include "testset/results.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 
 #include <optional>
 
+class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -25,6 +27,10 @@ struct TProtocolFields
     QString Number;
     QString Place;
     QString Operator;
+    QString Customer = {};
+    QString Object = {};
+    QString TestSetVerification = {}; // поверка: date and certificate number
+    QString MeterVerification = {};
 
     bool operator==(const TProtocolFields&) const = default;
 };
@@ -62,6 +68,8 @@ public:
 
     TProtocolFields Fields() const;
     QDateTime DateTime() const;
+    // The protocol's header as typed; the instruments are the program's to add.
+    protocol::THeader Header() const;
     // What the other program's file held when the form was accepted; none when no file was given.
     const std::optional<testset::TResults>& TestSetFromFile() const { return FTestSet; }
     const std::optional<meter::TResistanceTable>& MeterFromFile() const { return FMeter; }
@@ -71,8 +79,17 @@ public:
 
     QLineEdit* NumberEdit = nullptr;
     QDateTimeEdit* DateTimeEdit = nullptr;
+    QLineEdit* CustomerEdit = nullptr;
+    QLineEdit* ObjectEdit = nullptr;
     QLineEdit* PlaceEdit = nullptr;
+    QDateEdit* TestDateEdit = nullptr;
+    QLineEdit* MakerEdit = nullptr;
+    QLineEdit* YearEdit = nullptr;
+    QLineEdit* AmbientEdit = nullptr;
+    QLineEdit* HumidityEdit = nullptr;
     QLineEdit* OperatorEdit = nullptr;
+    QLineEdit* TestSetVerificationEdit = nullptr;
+    QLineEdit* MeterVerificationEdit = nullptr;
     QLineEdit* DataFileEdit = nullptr;
     QToolButton* DataBrowseButton = nullptr;
     QLabel* HintLabel = nullptr;

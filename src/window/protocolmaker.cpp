@@ -33,13 +33,15 @@ void TProtocolMaker::MakeProtocol()
     RememberProtocolFields(fields);
 
     protocol::TProtocol made;
-    made.Header = {fields.Number, form.DateTime(), fields.Place, fields.Operator, {}};
+    made.Header = form.Header();
     made.Nameplate = nameplate;
     instruments::TInstrumentData data = FBuilder ? FBuilder() : instruments::TInstrumentData{};
     if (form.TestSetFromFile())
         data.TestSet = &*form.TestSetFromFile();
     if (form.MeterFromFile())
         data.Meter = &*form.MeterFromFile();
+    data.TestSetVerification = fields.TestSetVerification;
+    data.MeterVerification = fields.MeterVerification;
     instruments::AddInstruments(made, data);
     // A protocol of nothing measured would only be signed by mistake.
     if (made.Tests.empty()) {

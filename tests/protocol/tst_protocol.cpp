@@ -98,7 +98,7 @@ QStringList ExpectedTestTexts(const TProtocol& p)
             texts << QStringLiteral("Оценка: ") + judged.Title;
             for (const auto& item : judged.Items)
                 texts << QStringLiteral("%1 (%2)").arg(item.Item, item.Quantity) << ValueText(item.Measured)
-                      << ValueText(item.Declared) << DeviationText(item.Deviation) << item.Tolerance
+                      << testobject::DeclaredText(item) << DeviationText(item.Deviation) << item.Tolerance
                       << VerdictWord(item.Verdict) << item.Note;
         }
     }
@@ -174,6 +174,7 @@ class TestProtocol : public QObject
 
 private slots:
     void carriesEveryValueAndVerdictInOrder();
+    void longTextsAndNumbersStayWhole();
     void firstPageLooksAsBefore();
     void oddInputStillMakesAProtocol_data();
     void oddInputStillMakesAProtocol();
@@ -197,7 +198,7 @@ void TestProtocol::carriesEveryValueAndVerdictInOrder()
     const QString text = pages.join(QLatin1Char('\n'));
 
     const QStringList head{QStringLiteral("ПРОТОКОЛ ИСПЫТАНИЙ СИЛОВОГО ТРАНСФОРМАТОРА"), QStringLiteral("№ 17/26"),
-                           QStringLiteral("14.03.2026 10:42"), QStringLiteral("ПС 110/10 кВ «Северная», ячейка 5"),
+                           QStringLiteral("ПС 110/10 кВ «Северная», ячейка 5"), QStringLiteral("14.03.2026 10:42"),
                            QStringLiteral("Иванов И. И."), QStringLiteral("M712, зав. № 0420"),
                            QStringLiteral("Измеритель сопротивления обмоток"), QStringLiteral("—"),
                            // The nameplate, row by row: a left pair, then a right pair.
@@ -227,6 +228,31 @@ void TestProtocol::carriesEveryValueAndVerdictInOrder()
         QVERIFY2(pages[page - 1].contains(footer), qPrintable(footer));
         QVERIFY(pages[page - 1].contains(QStringLiteral("Протокол № 17/26, трансформатор зав. № Т-4711")));
         QVERIFY(pages[page - 1].contains(QStringLiteral("Подпись")));
+    }
+}
+
+// The longest number and serial number the form and the plate take, and judged figures with many
+// digits: no number is broken across lines, and the footer's parts never run into each other.
+void TestProtocol::longTextsAndNumbersStayWhole()
+{
+    TProtocol p = fixture::Full();
+    p.Header.Number = QString(MaxNumberLength, QLatin1Char('7'));
+    p.Nameplate.SerialNumber = QStringLiteral("SN ") + QString(MaxPlateTextLength - 3, QLatin1Char('4'));
+    p.Tests.front().Judgements.front().Items.push_back(fixture::Judged(
+        QStringLiteral("Отв. 1, AB"), QStringLiteral("R, Ом"), 0.0066568, 0.0066214, QStringLiteral("±0.5 %"),
+        TVerdict::Fail));
+    QString error;
+    const QStringList pages = PageTexts(RenderProtocol(p), error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString text = pages.join(QLatin1Char('\n'));
+    for (const QString& number : {QStringLiteral("0.0066568"), QStringLiteral("0.0066214"), QStringLiteral("+0.53 %")})
+        QVERIFY2(text.contains(number), qPrintable(number + QStringLiteral(" broken in:\n") + text));
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QString& on = pages[page - 1];
+        QVERIFY2(on.contains(QStringLiteral("Протокол № ") + p.Header.Number), qPrintable(on.right(600)));
+        const QRegularExpression footer(
+            QStringLiteral("\\n\\s*Подпись _+\\s+Страница %1 из %2\\s*$").arg(page).arg(pages.size()));
+        QVERIFY2(on.contains(footer), qPrintable(on.right(600)));
     }
 }
 
@@ -284,7 +310,7 @@ void TestProtocol::oddInputStillMakesAProtocol_data()
                              {},
                              {{QStringLiteral("Коэффициент трансформации"),
                                {{QStringLiteral("Отв. 1, AB"), QStringLiteral("Кт"), 25.0, 25.0, 0.0,
-                                 QStringLiteral("±0,5 %"), TVerdict::Pass, {}}},
+                                 QStringLiteral("±0.5 %"), TVerdict::Pass, {}}},
                                {QStringLiteral("коэффициент трансформации на отв. 2–5")}}}});
     partial.NotMade = {QStringLiteral("короткое замыкание")};
     QTest::newRow("a pass over part of the tests")
@@ -407,8 +433,17 @@ void TestProtocol::plotsFollowTheData()
     phases[5][0] = std::numeric_limits<double>::infinity();
     const TPlot resistance = ResistancePlot(fixture::Plate(), phases);
     QCOMPARE(resistance.Series[1].Name, QStringLiteral("BN"));
-    QCOMPARE(resistance.Series[1].Values[3], std::optional<double>(3.1));
-    QCOMPARE(ResistancePlot(fixture::Plate(), fixture::Grid()).Series[0].Name, QStringLiteral("AB"));
+    QVERIFY(std::abs(*resistance.Series[1].Values[3] - 3.1 * 310 / 253.5) < 1e-9);
+    // At the reference temperature, as the tables: copper at 18.5 °C brought to 75 °C.
+    const TPlot full = ResistancePlot(fixture::Plate(), fixture::Grid());
+    QCOMPARE(full.Series[0].Name, QStringLiteral("AB"));
+    QVERIFY(full.Title.endsWith(QStringLiteral("при 75 °C")));
+    QVERIFY(std::abs(*full.Series[0].Values[0] - *fixture::Grid()[1][0] * 310 / 253.5) < 1e-9);
+    testobject::TNameplate noTemperature = fixture::Plate();
+    noTemperature.WindingTemperature.reset();
+    const TPlot measured = ResistancePlot(noTemperature, fixture::Grid());
+    QVERIFY(measured.Title.endsWith(QStringLiteral("при температуре измерения")));
+    QCOMPARE(measured.Series[0].Values[0], fixture::Grid()[1][0]);
 }
 
 void TestProtocol::numberTexts_data()

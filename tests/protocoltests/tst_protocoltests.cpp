@@ -201,7 +201,8 @@ private slots:
         meter::AddResistances(p, records::Meter());
         QCOMPARE(p.Tests.size(), 1u);
         QCOMPARE(p.Plots.size(), 1u);
-        QCOMPARE(*p.Plots[0].Series[0].Values[0], double(2.389f)); // tap 1, AB
+        // Tap 1, AB, at 75 °C as the tables: copper measured at 20 °C.
+        QCOMPARE(*p.Plots[0].Series[0].Values[0], double(2.389f) * 310 / 255);
     }
 
     // One protocol of both instruments, as either program and the office tool make it: the test

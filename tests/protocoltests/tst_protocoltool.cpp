@@ -121,6 +121,11 @@ private slots:
         QTest::newRow("repeated option")
             << plate + out + QStringList{"--d5", "@/results.d5", "--d5", "@/results.r5"} << 1
             << "параметр «--d5» указан дважды";
+        QTest::newRow("number longer than the page holds")
+            << plate + out + QStringList{"--d5", "@/results.d5", "--number", QString(33, QLatin1Char('7'))} << 1
+            << "«--number» длиннее 32 знаков";
+        QTest::newRow("no such date") << plate + out + QStringList{"--d5", "@/results.d5", "--test-date", "31.02.2026"}
+                                      << 1 << "неверная дата «31.02.2026» в «--test-date»";
         QTest::newRow("output is a folder") << plate + QStringList{"--d5", "@/results.d5", "-o", "@/"} << 5
                                             << "»: это папка, а не файл";
 #ifdef Q_OS_UNIX
@@ -157,6 +162,13 @@ private slots:
             << QStringList{"№ 31/26", "ПС «Южная»", "Петров П. П.", "ТМ-2718", "Рхх при малом напряжении",
                            "1068.2", "25.500", "Сопротивление обмоток постоянному току", "2.600", "не норма",
                            "прил.", "Общая оценка: не норма"}; // the load loss corrected with the resistances
+        QTest::newRow("made in the office after the day of the tests")
+            << QStringList{"--nameplate", "@/T.json", "--d5", "@/results.d5", "--test-date", "14.03.2026", "--date",
+                           "2026-03-20 09:15", "--customer", "ООО «Энерго»", "--object", "ТП-12, Т1", "--maker",
+                           "ЗАО «Трансформатор»", "--year", "1987", "--ambient", "18", "--humidity", "65",
+                           "--test-set-verification", "12.05.2026, № 4711"}
+            << QStringList{"Дата испытаний", "14.03.2026", "Дата составления протокола", "20.03.2026 09:15",
+                           "ООО «Энерго»", "ТП-12, Т1", "ЗАО «Трансформатор»", "1987", "поверка: 12.05.2026, № 4711"};
         QTest::newRow("simulator's nameplate, the meter only")
             << QStringList{"--nameplate", "@/T.txt", "--r5", "@/results.r5"}
             << QStringList{"Сопротивление обмоток постоянному току", "ВН отв. 10", ">2k", "Общая оценка"};
@@ -176,6 +188,9 @@ private slots:
         const QString text = testing::PdfText(pdf);
         for (const QString& expected : texts)
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+        // One decimal separator, the grids' point, in the judgements' notes and tolerances too.
+        const auto comma = QRegularExpression(QStringLiteral("\\d,\\d")).match(text);
+        QVERIFY2(!comma.hasMatch(), qPrintable(text.mid(std::max<qsizetype>(comma.capturedStart() - 60, 0), 120)));
     }
 
     void helpAndVersion()

@@ -104,7 +104,7 @@ private slots:
         const auto sheet = JudgeTestSet(Plate630(), v, std::nullopt);
         const QString item = QStringLiteral("Отв. %1, CA").arg(tap);
         CompareItem(Find(sheet, Ratio, item), measured, deviation, verdict);
-        QCOMPARE(Find(sheet, Ratio, item)->Tolerance, QStringLiteral("±0,5 %"));
+        QCOMPARE(Find(sheet, Ratio, item)->Tolerance, QStringLiteral("±0.5 %"));
     }
 
     void ratioNotJudged()
@@ -302,9 +302,9 @@ private slots:
                                             << "напряжение CA равно нулю: проверьте подключение трансформаторов напряжения";
         // 0.5 W of 630 kVA: 0.00008 %, a ratio typed wrong.
         QTest::newRow("P0 far too small") << "no-load power 0.5" << NoLoad << NoLoadLoss
-                                          << "P0 = 0,00007937 % Sном: у силового трансформатора не бывает меньше 0,01 %";
+                                          << "P0 = 0.00007937 % Sном: у силового трансформатора не бывает меньше 0.01 %";
         QTest::newRow("i0 far too small") << "no-load current 0.0005" << NoLoad << NoLoadCurrent
-                                          << "i0 = 0,00005499 %";
+                                          << "i0 = 0.00005499 %";
         QTest::newRow("low voltage: all powers zero") << "low-voltage powers 0" << LowVoltageTest << NoLoadLoss
                                                       << "мощность пары AB равна нулю";
         QTest::newRow("low voltage: one power negative") << "low-voltage power BC -600" << LowVoltageTest
@@ -316,7 +316,7 @@ private slots:
         QTest::newRow("uk without voltage") << "load voltages 0" << Load << Impedance << "напряжение AB равно нулю";
         QTest::newRow("Pk far too large") << "load power 200000" << Load << LoadLoss << "больше 10 %";
         QTest::newRow("uk below its active part") << "load power 200000" << Load << Impedance << "больше самого uк";
-        QTest::newRow("uk far too small") << "load voltage 10" << Load << Impedance << "uк = 0,2000 %";
+        QTest::newRow("uk far too small") << "load voltage 10" << Load << Impedance << "uк = 0.2000 %";
     }
 
     void impossibleReading()
@@ -449,11 +449,11 @@ private slots:
         QTest::addColumn<TVerdict>("verdict");
         QTest::addColumn<QString>("note");
         QTest::newRow("range across the limit") << 6.0 << "" << NotJudged
-                                                << "при 75 °C от 6,562 до 6,648 % (+9,37 … +10,81 %): граница";
-        QTest::newRow("range inside") << 6.6 << "" << Pass << "(-0,57 … +0,73 %): в допуске";
-        QTest::newRow("range outside") << 5.5 << "" << Fail << "(+19,31 … +20,88 %): вне допуска";
+                                                << "при 75 °C от 6.562 до 6.648 % (+9.37 … +10.81 %): граница";
+        QTest::newRow("range inside") << 6.6 << "" << Pass << "(-0.57 … +0.73 %): в допуске";
+        QTest::newRow("range outside") << 5.5 << "" << Fail << "(+19.31 … +20.88 %): вне допуска";
         // Copper at 20 °C narrows it (k = 310/255) but leaves it across the limit.
-        QTest::newRow("temperature known") << 6.0 << "copper at 20" << NotJudged << "от 6,57 до 6,627 %";
+        QTest::newRow("temperature known") << 6.0 << "copper at 20" << NotJudged << "от 6.57 до 6.627 %";
         QTest::newRow("no reference temperature") << 6.0 << "no reference" << NotJudged << "неизвестна";
     }
 
@@ -510,6 +510,82 @@ private slots:
         const auto sheet = JudgeTestSet(plate, v, std::nullopt);
         CompareItem(Find(sheet, Load, Impedance), 5.5, 0.0, Pass);
         CompareItem(Find(sheet, Load, LoadLoss), 7600.0, 0.0, Pass);
+    }
+
+    // Tolerances as the standard words them. Tap 3 is the principal tap (10000 / 400 = 25); the load
+    // test's readings at half the rated current give uk = 2 U / 100 %.
+    void standardTolerance_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<double>("ukVolts"); // 0: no load test
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<TVerdict>("verdict");
+        QTest::addColumn<QString>("tolerance");
+        QTest::addColumn<QString>("basis");
+        // Ratio 0.45 % high: inside ±0.5 %, outside 1/10 of uk = 4 %.
+        QTest::newRow("ratio, principal tap, plate's uk 4 %")
+            << "uk 4" << 0.0 << Ratio << "Отв. 3, AB" << Fail << "±0.4 %" << "ГОСТ 30830, табл. 1, uк/10";
+        QTest::newRow("ratio, other tap") << "uk 4" << 0.0 << Ratio << "Отв. 1, AB" << Pass << "±0.5 %"
+                                          << "ГОСТ 30830, табл. 1";
+        QTest::newRow("ratio, measured uk 4.4 % wins over the plate's 5.5 %")
+            << "" << 220.0 << Ratio << "Отв. 3, AB" << Fail << "±0.44 %" << "ГОСТ 30830, табл. 1, uк/10";
+        QTest::newRow("ratio, user's own tolerance") << "uk 4, own ratio" << 0.0 << Ratio << "Отв. 3, AB" << Pass
+                                                     << "±0.6 %" << "задан в паспорте";
+        // uk 13 % against 12 %: +8.33 %.
+        QTest::newRow("uk >= 10 %: ±7.5 %") << "uk 12" << 650.0 << Load << Impedance << Fail << "±7.5 %"
+                                            << "ГОСТ 30830, табл. 1";
+        QTest::newRow("uk >= 10 %, user's own ±9 %") << "uk 12, own uk" << 650.0 << Load << Impedance << Pass
+                                                      << "±9 %" << "задан в паспорте";
+        QTest::newRow("uk < 10 %: ±10 %") << "" << 275.0 << Load << Impedance << Pass << "±10 %"
+                                          << "ГОСТ 30830, табл. 1";
+        QTest::newRow("uk on another tap: no guarantee on the plate")
+            << "load tap 1" << 275.0 << Load << Impedance << NotJudged << "±15 %" << "ГОСТ 30830, табл. 1, другой отвод";
+        QTest::newRow("Pk on another tap") << "load tap 1" << 275.0 << Load << LoadLoss << NotJudged << "+15 %"
+                                           << "ГОСТ 30830, табл. 1";
+        QTest::newRow("P0") << "" << 0.0 << NoLoad << NoLoadLoss << Pass << "+15 %" << "ГОСТ 30830, табл. 1";
+        QTest::newRow("i0, user's own") << "own i0" << 0.0 << NoLoad << NoLoadCurrent << Pass << "+40 %"
+                                        << "задан в паспорте";
+    }
+
+    void standardTolerance()
+    {
+        QFETCH(QString, change);
+        QFETCH(double, ukVolts);
+        QFETCH(QString, test);
+        QFETCH(QString, item);
+        QFETCH(TVerdict, verdict);
+        QFETCH(QString, tolerance);
+        QFETCH(QString, basis);
+        TNameplate plate = Plate630();
+        plate.WindingTemperature = 75;
+        if (change.contains("uk 4"))
+            plate.ImpedancePercent = 4;
+        if (change.contains("uk 12"))
+            plate.ImpedancePercent = 12;
+        if (change.contains("own ratio"))
+            plate.Judgement.RatioTolerancePercent = 0.6;
+        if (change.contains("own uk"))
+            plate.Judgement.ImpedanceTolerancePercent = 9;
+        if (change.contains("own i0"))
+            plate.Judgement.NoLoadCurrentTolerancePercent = 40;
+        if (change == "load tap 1")
+            plate.Judgement.LoadTap = 1;
+        TTestSetValues v;
+        for (const int tap : {1, 3})
+            v.Ratio[std::size_t(tap - 1)] = TRatioValues{Same(*DeclaredRatio(plate, tap) * 1.0045), {11, 11, 11}};
+        v.NoLoad = ThreePhase(400, 5, 1100);
+        const double ratedCurrent = 630000 / (std::sqrt(3.0) * *TapHighVoltage(plate, *LoadTestTap(plate)));
+        if (ukVolts > 0)
+            v.ShortCircuit = ThreePhase(ukVolts * *TapHighVoltage(plate, *LoadTestTap(plate)) / 10000,
+                                        ratedCurrent / 2, 1800);
+        const TJudgement* judged = Find(JudgeTestSet(plate, v, std::nullopt), test, item);
+        QVERIFY(judged);
+        QCOMPARE(judged->Verdict, verdict);
+        QCOMPARE(judged->Tolerance, tolerance);
+        QCOMPARE(judged->Basis, basis);
+        if (change == "load tap 1")
+            QVERIFY2(judged->Note.contains("отв. 1, не на основном"), qPrintable(judged->Note));
     }
 
     // Each input a judgement needs, taken away: that item is not judged, and says why.

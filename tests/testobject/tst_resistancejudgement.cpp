@@ -94,9 +94,14 @@ private slots:
         grid[0] = {0.0016, 0.0016, 0.0016, {}, {}, {}};
         grid[1] = {1.4, 1.4, 1.4, {}, {}, {}};
         auto sheet = JudgeResistances(plate, grid);
-        QCOMPARE(*Find(sheet, Balance, QStringLiteral("НН, AB/BC/CA"))->Measured, 0.0016 * 300 / 245);
+        // A few milliohms in mΩ, so that their digits show a few percent of imbalance.
+        const TJudgement* low = Find(sheet, Balance, QStringLiteral("НН, AB/BC/CA"));
+        QCOMPARE(*low->Measured, 1.6 * 300 / 245);
+        QCOMPARE(low->Quantity, QStringLiteral("Rср, мОм"));
+        QVERIFY2(low->Note.contains(QStringLiteral("мОм: AB 1.959; BC 1.959; CA 1.959")), qPrintable(low->Note));
         const TJudgement* high = Find(sheet, Balance, QStringLiteral("ВН отв. 1, AB/BC/CA"));
         QCOMPARE(*high->Measured, 1.4 * 310 / 255);
+        QCOMPARE(high->Quantity, QStringLiteral("Rср, Ом"));
         QVERIFY(high->Note.contains(QStringLiteral("при 75 °C")));
         plate.HighMaterial.reset();
         sheet = JudgeResistances(plate, grid);
@@ -151,7 +156,7 @@ private slots:
         QVERIFY(qAbs(*item->Declared - 1.34875 * 310 / 255) < 1e-9);
         QVERIFY(qAbs(*item->Measured - 1.35875 * 310 / 255) < 1e-9);
         QVERIFY(qAbs(*item->Deviation - 0.010 / 1.34875 * 100) < 1e-6);
-        QCOMPARE(item->Tolerance, QStringLiteral("±0,5 %"));
+        QCOMPARE(item->Tolerance, QStringLiteral("±0.5 %"));
         // The flat profile of a winding without tapped turns is a straight line too.
         grid = {};
         for (int tap = 1; tap <= 10; ++tap)

@@ -19,7 +19,7 @@ TJudgement Item(const QString& item, std::optional<double> measured, std::option
                 std::optional<double> deviation, TVerdict verdict, const QString& note = {})
 {
     return {item,      QStringLiteral("Кт"),     measured, declared,
-            deviation, QStringLiteral("±0,5 %"), verdict,  note};
+            deviation, QStringLiteral("±0.5 %"), verdict,  note};
 }
 
 TJudgementSheet RatioSheet(double measuredAB, TVerdict verdictAB)
@@ -67,9 +67,9 @@ private slots:
         QCOMPARE(view.TitleLabels[0]->text(), QStringLiteral("Коэффициент трансформации"));
         const QTableWidget* ratio = view.Tables[0];
         QCOMPARE(Row(ratio, 0),
-                 (QStringList{"Отв. 1, AB (Кт)", "27.900", "27.813", "+0.31 %", "±0,5 %", "норма", ""}));
+                 (QStringList{"Отв. 1, AB (Кт)", "27.900", "27.813", "+0.31 %", "±0.5 %", "норма", ""}));
         QCOMPARE(Row(ratio, 2),
-                 (QStringList{"Отв. 1, CA (Кт)", "", "27.813", "", "±0,5 %", "не оценено", "нет измерения"}));
+                 (QStringList{"Отв. 1, CA (Кт)", "", "27.813", "", "±0.5 %", "не оценено", "нет измерения"}));
         QCOMPARE(ratio->item(2, TJudgementView::VerdictColumn)->toolTip(), QStringLiteral("нет измерения"));
         QCOMPARE(ratio->item(2, TJudgementView::NoteColumn)->toolTip(), QStringLiteral("нет измерения"));
         QCOMPARE(Row(view.Tables[1], 0), (QStringList{"Отв. 1 (группа)", "11", "11", "", "0", "норма", ""}));
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(view.Tables[0], ratio.data());
         QCOMPARE(view.TitleLabels[0], title.data());
         QCOMPARE(Row(ratio, 0).mid(0, 6),
-                 (QStringList{"Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %", "±0,5 %", "не норма"}));
+                 (QStringList{"Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %", "±0.5 %", "не норма"}));
         QCOMPARE(Fill(ratio, 0), window::look::Fail);
         QCOMPARE(view.OverallLabel->text(), QStringLiteral("Итог: не норма"));
         QCOMPARE(view.OverallLabel->palette().color(QPalette::Window), window::look::Fail);
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(lines.value(1), QStringLiteral("Не оценено пунктов: 1."));
         QCOMPARE(lines.value(2).split('\t').mid(0, 7),
                  (QStringList{"Коэффициент трансформации", "Отв. 1, AB (Кт)", "27.500", "27.813", "-1.12 %",
-                              "±0,5 %", "не норма"}));
+                              "±0.5 %", "не норма"}));
         QVERIFY(lines.value(5).startsWith(QStringLiteral("Группа соединения\tОтв. 1 (группа)\t11")));
         QTest::keyClick(&view, Qt::Key_Escape);
         QVERIFY(!view.isVisible());
@@ -178,6 +178,31 @@ private slots:
         view.SetSheet({{"t", {Item("x", value, std::nullopt, value, TVerdict::NotJudged)}}});
         QCOMPARE(view.Tables[0]->item(0, TJudgementView::MeasuredColumn)->text(), measured);
         QCOMPARE(view.Tables[0]->item(0, TJudgementView::DeviationColumn)->text(), deviation);
+    }
+
+    // The declared value with the measured one's decimals; the trend's column says what it holds.
+    void declared_data()
+    {
+        QTest::addColumn<double>("measured");
+        QTest::addColumn<double>("declared");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a whole plate value") << 15.742 << 15.75 << "15.750";
+        QTest::newRow("a longer fitted value") << 1.0012 << 1.000049 << "1.0000";
+        QTest::newRow("whole numbers") << 1068.0 << 1050.0 << "1050";
+    }
+
+    void declared()
+    {
+        QFETCH(double, measured);
+        QFETCH(double, declared);
+        QFETCH(QString, text);
+        TJudgementView view;
+        TJudgedTest trend{"Сопротивление ВН по отводам", {Item("x", measured, declared, 0.1, TVerdict::Pass)}};
+        trend.DeclaredTitle = QStringLiteral("По линии отводов");
+        view.SetSheet({{"t", {Item("x", measured, declared, 0.1, TVerdict::Pass)}}, trend});
+        QCOMPARE(view.Tables[0]->item(0, TJudgementView::DeclaredColumn)->text(), text);
+        QCOMPARE(view.Tables[0]->horizontalHeaderItem(TJudgementView::DeclaredColumn)->text(), QStringLiteral("Норма"));
+        QCOMPARE(view.Tables[1]->horizontalHeaderItem(TJudgementView::DeclaredColumn)->text(), trend.DeclaredTitle);
     }
 
     void notes()

@@ -3,9 +3,12 @@
 #include "support/dialogfake.h"
 #include "support/programsession.h"
 
+#include "protocol/protocol.h"
 #include "shell/shellvalues.h"
 #include "window/protocolform.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
@@ -48,6 +51,20 @@ private slots:
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
     }
 
+    // The form takes no more than the page holds.
+    void lengthsLimited()
+    {
+        TProtocolForm form({}, QDateTime(QDate(2026, 3, 14), QTime(10, 42)), {});
+        const QString typed(300, QLatin1Char('7'));
+        for (QLineEdit* edit : {form.NumberEdit, form.PlaceEdit, form.OperatorEdit}) {
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+        }
+        QCOMPARE(form.Fields().Number.size(), protocol::MaxNumberLength);
+        QCOMPARE(form.Fields().Place.size(), protocol::MaxPlaceLength);
+        QCOMPARE(form.Fields().Operator.size(), protocol::MaxOperatorLength);
+    }
+
     // In a file of their own; a damaged one gives empty fields, and the next save mends it.
     void fieldsRemembered()
     {
@@ -55,7 +72,8 @@ private slots:
         QVERIFY(folder.isValid());
         shell::TShellValues shell({folder.filePath("settings"), folder.filePath("data")});
         QCOMPARE(window::RememberedProtocolFields(), TProtocolFields());
-        const TProtocolFields fields{"17/26", "ПС «Северная»\n2", "Иванов И. И."};
+        const TProtocolFields fields{"17/26",         "ПС «Северная»\n2", "Иванов И. И.", "ООО «Энерго»",
+                                     "ТП-12, Т1",     "12.05.2026, № 4711", "03.02.2026, № 815"};
         window::RememberProtocolFields(fields);
         QCOMPARE(window::RememberedProtocolFields(), fields);
 
@@ -118,6 +136,34 @@ private slots:
             QVERIFY(!form.TestSetFromFile() && !form.MeterFromFile());
         }
         QCOMPARE(form.DateTime(), QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+    }
+
+    // The header as typed: the day of the tests apart from the protocol's, and the fields Russian
+    // protocols carry; Tab leaves each date field in one step.
+    void header()
+    {
+        TProtocolForm form({"17/26", "Т1", "Иванов И. И.", "ООО «Энерго»", "ТП-12", "до 12.05.2027", "—"},
+                           QDateTime(QDate(2026, 3, 20), QTime(9, 15)), {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.DateTimeEdit->setFocus();
+        QTest::keyClick(form.DateTimeEdit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.CustomerEdit);
+        form.TestDateEdit->setFocus();
+        QTest::keyClick(form.TestDateEdit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.MakerEdit);
+        form.TestDateEdit->setDate(QDate(2026, 3, 14));
+        form.MakerEdit->insert(QStringLiteral("ЗАО «Трансформатор»"));
+        QTest::keyClicks(form.YearEdit, "1987");
+        QTest::keyClicks(form.AmbientEdit, "18");
+        QTest::keyClicks(form.HumidityEdit, "65");
+        const protocol::THeader header = form.Header();
+        QCOMPARE(header.TestDate, QDate(2026, 3, 14));
+        QCOMPARE(header.DateTime, QDateTime(QDate(2026, 3, 20), QTime(9, 15)));
+        QCOMPARE((QStringList{header.Number, header.Customer, header.Object, header.Maker, header.Year,
+                              header.AmbientTemperature, header.Humidity}),
+                 (QStringList{"17/26", "ООО «Энерго»", "ТП-12", "ЗАО «Трансформатор»", "1987", "18", "65"}));
+        QCOMPARE(form.Fields().TestSetVerification, QStringLiteral("до 12.05.2027"));
     }
 
     // "..." looks beside the file already named, and what it picks (a name without its suffix

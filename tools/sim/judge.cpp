@@ -10,11 +10,12 @@ namespace sim {
 namespace {
 
 // Tolerances, percent.
-constexpr double RatioTolerance = 0.5;        // either way of the declared ratio
+constexpr double RatioTolerance = 0.5;        // either way of the declared ratio; on the principal tap at most uk / 10
 constexpr double NoLoadLossTolerance = 15;    // above the guaranteed loss
 constexpr double NoLoadCurrentTolerance = 30; // above the guaranteed current
 constexpr double LoadLossTolerance = 15;      // above the guaranteed loss
-constexpr double ImpedanceTolerance = 10;     // either way of the guaranteed impedance voltage
+constexpr double ImpedanceTolerance = 10;     // either way of the guaranteed impedance voltage below 10 %
+constexpr double LargeImpedanceTolerance = 7.5; // from 10 % up
 constexpr double ImbalanceTolerance = 2;      // (max - min) / mean of a row's three values
 
 // How near a limit a true value must lie for the instruments' noise to matter, in the judged figure's
@@ -47,16 +48,37 @@ double Mean(const TTriple& values)
     return (values[0] + values[1] + values[2]) / 3;
 }
 
+// The tap nearest 0 %, the lower-numbered of two as near.
+int PrincipalTap(const TNameplate& n)
+{
+    int principal = 1;
+    for (int tap = 2; tap <= TapCount; ++tap)
+        if (std::abs(TapPercent(n, tap)) < std::abs(TapPercent(n, principal)) - 1e-9)
+            principal = tap;
+    return principal;
+}
+
+// The short-circuit test at rated current as the program takes it: mean line voltage over the rated.
+double ImpedancePercent(const TTransformer& t)
+{
+    const TThreePhaseReading load = t.NominalTest(TNominalTest::ShortCircuit, 1.0);
+    const double toRated = t.RatedLineCurrent(true) / Mean(load.Current);
+    return Mean(load.LineVoltage) * toRated / t.HighRatedVolts() * 100;
+}
+
 void JudgeRatios(QStringList& lines, const TTransformer& t)
 {
-    for (int tap = 1; tap <= TapCount; ++tap)
+    const int principal = PrincipalTap(t.Nameplate());
+    for (int tap = 1; tap <= TapCount; ++tap) {
+        const double tolerance =
+            tap == principal ? std::min(RatioTolerance, ImpedancePercent(t) / 10) : RatioTolerance;
         for (int pair = 0; pair < 3; ++pair) {
             const double deviation = DeviationPercent(t.PairRatio(tap, pair), t.LineRatio(tap));
             lines << QStringLiteral("judge ratio %1 %2 %3")
                          .arg(tap)
-                         .arg(PairNames[pair],
-                              Verdict(deviation, -RatioTolerance, RatioTolerance, RatioMargin));
+                         .arg(PairNames[pair], Verdict(deviation, -tolerance, tolerance, RatioMargin));
         }
+    }
 }
 
 // The clock numbers the program reads from the angles the test set shows, all pairs alike: pass when
@@ -95,11 +117,12 @@ void JudgeNominal(QStringList& lines, const TTransformer& t)
     const double pk = (load.Power[0] + load.Power[1] + load.Power[2]) * toRated * toRated;
     // Brought back to the reference temperature, as the program does with the meter's resistances.
     const double pkReference = pk * (n.LoadLossKw * 1000 / t.LoadLoss());
-    const double uk = Mean(load.LineVoltage) * toRated / t.HighRatedVolts() * 100;
+    const double uk = ImpedancePercent(t);
+    const double ukTolerance = n.ImpedancePercent >= 10 ? LargeImpedanceTolerance : ImpedanceTolerance;
     lines << "judge load-loss " + Verdict(DeviationPercent(pkReference, n.LoadLossKw * 1000), -None,
                                           LoadLossTolerance, TestMargin)
-          << "judge impedance " + Verdict(DeviationPercent(uk, n.ImpedancePercent), -ImpedanceTolerance,
-                                          ImpedanceTolerance, TestMargin);
+          << "judge impedance " + Verdict(DeviationPercent(uk, n.ImpedancePercent), -ukTolerance,
+                                          ukTolerance, TestMargin);
 }
 
 // A row's three values from the first channel on: pairs (0) or phases (3); nothing without terminals.
