@@ -1,11 +1,11 @@
 #include "protocolform.h"
 
 #include "instruments/datafiles.h"
-#include "nameplatefiles.h"
+#include "features/nameplate/nameplatefiles.h"
 #include "shell/dialogs.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
-#include "widgets.h"
+#include "window/widgets.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
@@ -20,7 +20,9 @@
 
 #include <cstdint>
 
-namespace window {
+namespace features::protocol {
+
+using namespace window;
 
 namespace {
 
@@ -181,8 +183,8 @@ bool TProtocolForm::ReadOtherFile(const QString& fileName)
     }
     if (failure.Fault == instruments::TFault::None)
         return true;
-    shell::ShowError(ReadErrorText(fileName, failure.Reason), this);
+    shell::ShowError(nameplate::ReadErrorText(fileName, failure.Reason), this);
     return false;
 }
 
-} // namespace window
+} // namespace features::protocol

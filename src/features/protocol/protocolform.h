@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafilefield.h"
+#include "window/datafilefield.h"
 #include "files/fileform.h"
 #include "meter/resistance.h"
 #include "testset/results.h"
@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace window {
+namespace features::protocol {
 
 // What the protocol's form keeps for the next protocol.
 struct TProtocolFields
@@ -42,7 +42,7 @@ struct TProtocolFormSetup
 {
     // The other program's data file of the same transformer, which one protocol takes in besides
     // what this program holds; none when the program offers none.
-    std::optional<TDataFileKind> OtherFile;
+    std::optional<window::TDataFileKind> OtherFile;
     QString OtherFileName; // offered at first
     bool NoNameplate = false;
 };
@@ -82,10 +82,10 @@ public:
 private:
     bool ReadOtherFile(const QString& fileName);
 
-    std::optional<TDataFileKind> FOtherFile;
+    std::optional<window::TDataFileKind> FOtherFile;
     std::optional<testset::TResults> FTestSet;
     std::optional<meter::TResistanceTable> FMeter;
     files::TFileDialogRunner FRunner;
 };
 
-} // namespace window
+} // namespace features::protocol
