@@ -4,8 +4,11 @@
 # include root of its own in the build tree; where no link can be made (Windows without the right
 # to make one) the whole source tree serves as the root and only the Linux build keeps watch.
 function(m712_layer_includes target folder)
-  set(root ${PROJECT_BINARY_DIR}/include/${folder})
-  file(MAKE_DIRECTORY ${root})
+  # A folder below another (features/nameplate) has a root of its own beside its parent's.
+  string(REPLACE "/" "-" rootName ${folder})
+  set(root ${PROJECT_BINARY_DIR}/include/${rootName})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} RESULT failed SYMBOLIC)
   if(failed)
     message(STATUS "No include root of its own for ${folder} (${failed}); the layers are not checked here")

@@ -1,7 +1,7 @@
 // The judgement view given a sheet of the shape of M712's full results (ten taps of ratios and
 // groups, the no-load and load items) with new values at every refresh, as while a test runs; and
 // the repaints that causes.
-#include "window/judgementview.h"
+#include "features/nameplate/judgementview.h"
 
 #include <QTableWidget>
 
@@ -49,7 +49,7 @@ TJudgementSheet Sheet(int n)
 
 struct TViewBench
 {
-    window::TJudgementView View;
+    features::nameplate::TJudgementView View;
 
     TViewBench()
     {

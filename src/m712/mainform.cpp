@@ -150,15 +150,6 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
     main->addWidget(Layout1);
     main->addWidget(Layout3);
     CreateMenu({AClearModeData, AClearAllData});
-    CreateJudging();
-    CreateProtocol();
-    SetHelpFacts({text::Title, text::Version, QStringLiteral("испытательная установка M712"), QStringLiteral("M712R"),
-                  QStringLiteral("файлы данных (.d5)"),
-                  {QStringLiteral("F5 «<<», F6 «<», F7 «>», F8 «>>» — уровень источника вниз и вверх"),
-                   QStringLiteral("F9 — Старт, F10 — Стоп (результаты сохраняются), F11 — Отмена (прежние "
-                                  "результаты возвращаются)"),
-                   QStringLiteral("Назад (Back) — выход из программы с вопросом; сначала снимает фокус с поля "
-                                  "коэффициента")}});
 
     for (QTableWidget* grid : {P1Grid, P3Grid, KTGrid})
         WhenResized(grid, [this, grid] { StringGridResize(grid); });

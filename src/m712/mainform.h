@@ -161,8 +161,6 @@ private:
     void SetAllInfoColors(const QColor& color);
 
     // Clearing, judging and the protocol (mainform_menu.cpp).
-    void CreateJudging();
-    void CreateProtocol();
     void AClearModeDataExecute();
     void AClearAllDataExecute();
 

@@ -82,7 +82,7 @@ void TMainForm::ShowData()
     if (const std::optional<TMode> mode = CurrentMode())
         if (const TTextTable* table = ModeRules(*mode).Fill(FResults, Tap()))
             ShowGrid(FModeViews[std::size_t(*mode)].Grid, *table);
-    RefreshJudgement();
+    ShowResultsToFeatures();
 }
 
 // One update bracket, so the grid repaints once.

@@ -1,14 +1,10 @@
-// The side menu's clearing commands, export preparation, the judgement, the protocol and the Back
-// key.
+// The side menu's clearing commands, export preparation and the Back key.
 #include "mainform.h"
 
 #include "report.h"
 #include "texts.h"
 
-#include "instruments/protocolparts.h"
 #include "shell/dialogs.h"
-#include "testobject/judgement.h"
-#include "testset/judging.h"
 #include "testset/strings.h"
 
 #include <QLineEdit>
@@ -43,33 +39,6 @@ void TMainForm::AClearAllDataExecute()
     FResults.ClearAll();
     ShowData();
     emit ResultsChanged();
-}
-
-// The results judged against the nameplate, with the winding resistances of the meter's file the
-// plate names.
-void TMainForm::CreateJudging()
-{
-    NameplateKeeper().SetJudge(
-        [this](const testobject::TNameplate& nameplate,
-               const std::optional<testobject::TResistanceGrid>& resistances) {
-            return testobject::JudgeTestSet(nameplate, TestSetValues(FResults), resistances);
-        },
-        true);
-}
-
-// The results with the test set as its last run identified it; the meter's data file of the same
-// transformer, when the form took one in, adds its tests and corrects the load loss.
-void TMainForm::CreateProtocol()
-{
-    ProtocolMaker().SetBuilder(
-        [this] {
-            instruments::TInstrumentData own;
-            own.TestSet = &FResults;
-            own.TestSetName = FRun.Device.DeviceName;
-            own.TestSetNumber = FRun.Device.DeviceNumber;
-            return own;
-        },
-        window::TDataFileKind::Meter);
 }
 
 // The Back key first takes the focus from a ratio box.

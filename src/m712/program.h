@@ -2,6 +2,7 @@
 
 #include "files/fileform.h"
 #include "files/recovery.h"
+#include "features.h"
 #include "mainform.h"
 #include "testset/results.h"
 #include "shell/application.h"
@@ -11,8 +12,9 @@ namespace m712 {
 inline const QString Product = QStringLiteral("M712");
 
 // M712 put together. The members are created in the order they are declared and destroyed in the
-// reverse order: the shell's session, the result records, the link values, the test window, the
-// file window that serves its side menu and the recovery file of results not yet saved.
+// reverse order: the shell's session, the result records, the link values, the test window, its
+// side menu's features, the file window that serves the menu's file entries and the recovery file
+// of results not yet saved.
 struct TProgram
 {
     explicit TProgram(TFormSeams formSeams = {}, shell::TSessionSeams sessionSeams = {});
@@ -28,6 +30,7 @@ struct TProgram
     testset::TResults Results;
     TLinkValues Link;
     TMainForm MainForm;
+    features::TMenuFeatures Features;
     files::TFileForm FileForm;
     files::TRecovery Recovery;
 };

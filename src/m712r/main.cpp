@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "window/namedfile.h"
+#include "features/nameplate/namedfile.h"
 
 #include <QIcon>
 
@@ -9,5 +9,5 @@ int main(int argc, char** argv)
     const shell::TApplication application(argc, argv, m712r::Product);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/M712R.ico")));
     m712r::TProgram program;
-    return program.Run(window::NamedFile(QCoreApplication::arguments()));
+    return program.Run(features::nameplate::NamedFile(QCoreApplication::arguments()));
 }

@@ -60,14 +60,6 @@ TMainForm::TMainForm(TResistanceData& data, TLinkValues& link, TFormSeams seams,
     main->addWidget(InfoRect);
     main->addWidget(CreateButtonRow(ButtonMargin));
     CreateMenu({AClearData});
-    CreateJudging();
-    CreateProtocol();
-    SetHelpFacts({text::Title, text::Version, QStringLiteral("измеритель сопротивления обмоток M712R"),
-                  QStringLiteral("M712"), QStringLiteral("файлы сопротивлений (.r5)"),
-                  {QStringLiteral("Стрелки или мышь — выбор ячейки"),
-                   QStringLiteral("F9 — Старт, F10 — Стоп (измеренное значение остаётся в ячейке), F11 — Отмена "
-                                  "(прежнее значение возвращается)"),
-                   QStringLiteral("Назад (Back) — выход из программы с вопросом")}});
     // Disabled under the menu, the grid lost the keyboard; the arrow keys pick cells again.
     AfterMenuHides([this] {
         if (!RGrid->hasFocus())

@@ -103,8 +103,6 @@ private:
 
     // Clearing, judging and the protocol (mainform_menu.cpp).
     void AClearDataExecute();
-    void CreateJudging();
-    void CreateProtocol();
 
     meter::TResistanceData& FData;
     TLinkValues& FLink;

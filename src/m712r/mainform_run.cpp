@@ -94,7 +94,7 @@ void TMainForm::Refresh()
         Info4->setText(CurrentText(meter.MeterCurrent));
     }
     Info2->setText(ModeName(meter.MeterFlags));
-    RefreshJudgement();
+    ShowResultsToFeatures();
 }
 
 void TMainForm::SetCellText(int column, int row, const QString& text)
@@ -116,7 +116,7 @@ void TMainForm::ShowResistanceTable()
     meter::ShowResistanceTable(FData.ResistanceTable,
                                [this](int c, int r, const QString& text) { SetCellText(c, r, text); });
     RGrid->setUpdatesEnabled(true);
-    RefreshJudgement();
+    ShowResultsToFeatures();
 }
 
 void TMainForm::RestoreResistanceTable()

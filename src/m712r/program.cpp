@@ -4,7 +4,7 @@
 #include "report.h"
 
 #include "files/fileentries.h"
-#include "window/namedfile.h"
+#include "features/nameplate/namedfile.h"
 
 namespace m712r {
 
@@ -32,13 +32,13 @@ files::TFileCommands FileCommands(TProgram& program)
 
 TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
     : Session(Product, std::move(sessionSeams)), MainForm(Data, Link, std::move(formSeams)),
-      FileForm(FileCommands(*this)),
+      Features(MainForm, FeatureParts(Data, Link)), FileForm(FileCommands(*this)),
       Recovery(files::RecoveryFileName(QStringLiteral("r5")),
                [this] { return files::ImageBytes(FileImage(Data.ResistanceTable)); },
                files::ImageBytes(FileImage(TResistanceData::EmptyTable())))
 {
     files::ServeWindow(FileForm, MainForm);
-    MainForm.NameplateKeeper().LoadRemembered();
+    Features.Nameplate.Keeper().LoadRemembered();
     QObject::connect(&MainForm, &TMainForm::ResultsChanged, [this] { Recovery.ResultsChanged(); });
 }
 
@@ -49,7 +49,7 @@ int TProgram::Run(const QString& namedFile)
         if (namedFile.isEmpty())
             Recovery.Offer(load, &MainForm);
         else
-            window::OpenNamedFile(namedFile, load, MainForm.NameplateKeeper());
+            features::nameplate::OpenNamedFile(namedFile, load, Features.Nameplate.Keeper());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/fileform.h"
 #include "files/recovery.h"
+#include "features.h"
 #include "mainform.h"
 #include "meter/resistance.h"
 #include "shell/application.h"
@@ -12,7 +13,8 @@ inline const QString Product = QStringLiteral("M712R");
 
 // M712R put together. The members are created in the order they are declared and destroyed in
 // the reverse order: the shell's session, the resistance table, the link values, the resistance
-// window, the file window that serves its side menu and the recovery file of results not yet saved.
+// window, its side menu's features, the file window that serves the menu's file entries and the
+// recovery file of results not yet saved.
 struct TProgram
 {
     explicit TProgram(TFormSeams formSeams = {}, shell::TSessionSeams sessionSeams = {});
@@ -28,6 +30,7 @@ struct TProgram
     meter::TResistanceData Data;
     TLinkValues Link;
     TMainForm MainForm;
+    features::TMenuFeatures Features;
     files::TFileForm FileForm;
     files::TRecovery Recovery;
 };

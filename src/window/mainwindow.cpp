@@ -2,7 +2,6 @@
 
 #include "link/devicetitle.h"
 #include "link/errortexts.h"
-#include "helpview.h"
 #include "look.h"
 #include "menuentry.h"
 #include "pixelspans.h"
@@ -66,37 +65,29 @@ TMainWindow::TMainWindow(iolink::TRunValues& run, TFormSeams seams, TFrameTexts 
         files::RunEntry(FFileEntries.SaveDataFile);
     });
     AExport = NewAction("AExport", FTexts.Export, {}, [this] { ExportExecute(); });
-    ANameplate = NewAction("ANameplate", text::Nameplate, {}, [this] {
-        HideMenu();
-        FNameplateKeeper.EditNameplate();
-    });
-    AJudgement = NewAction("AJudgement", text::Judgement, {}, [this] {
-        HideMenu();
-        FNameplateKeeper.ShowJudgement();
-    });
-    AProtocol = NewAction("AProtocol", text::Protocol, {}, [this] {
-        HideMenu();
-        FProtocolMaker.MakeProtocol();
-    });
-    AHelp = NewAction("AHelp", text::Help, {}, [this] {
-        HideMenu();
-        ShowHelp();
-    });
 }
 
-void TMainWindow::SetHelpFacts(THelpFacts facts)
+void TMainWindow::AddFeature(IFeature& feature)
 {
-    FHelpFacts = std::move(facts);
+    std::vector<QAction*> actions;
+    for (TFeatureEntry& entry : feature.Entries())
+        actions.push_back(NewAction(entry.Name, entry.Caption, {}, [this, execute = std::move(entry.Execute)] {
+            HideMenu();
+            execute();
+        }));
+    AddMenuEntries(actions);
+    feature.Added(std::vector<TMenuEntry*>(MenuEntries.end() - std::ptrdiff_t(actions.size()), MenuEntries.end()));
+    FFeatures.push_back(&feature);
 }
 
-// Built when first asked for: the first window does not need it.
-void TMainWindow::ShowHelp()
+// A closing window's features have hidden their views; and a window destroyed without a close
+// may outlive the features its program made after it.
+void TMainWindow::ShowResultsToFeatures()
 {
-    if (!FHelpView)
-        FHelpView = new THelpView(FHelpFacts, this);
-    FHelpView->show();
-    FHelpView->raise();
-    FHelpView->activateWindow();
+    if (FClose.Closing())
+        return;
+    for (IFeature* feature : FFeatures)
+        feature->ResultsShown();
 }
 
 // Never leave a run calling into a window that is gone; its calls meanwhile find it closing.
@@ -186,34 +177,32 @@ void TMainWindow::CreateMenu(std::initializer_list<QAction*> more)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     auto* list = new QWidget(scroll);
-    auto* entries = ColumnOf(list);
-    std::vector<QAction*> actions{AFileOpen, AFileSave, AExport};
-    actions.insert(actions.end(), more);
-    actions.insert(actions.end(), {ANameplate, AJudgement, AProtocol, AHelp});
-    for (QAction* action : actions) {
-        action->setText(text::MenuIndent + action->text());
-        auto* entry = new TMenuEntry(action, list);
-        entry->setFixedHeight(MenuEntryHeight);
-        entries->addWidget(entry);
-        MenuEntries.push_back(entry);
-    }
-    entries->addStretch();
+    FMenuColumn = ColumnOf(list);
+    FMenuColumn->addStretch();
     scroll->setWidget(list);
-    // The panel ends an eighth of an entry below the last entry.
-    FMenuPanelHeight = int(actions.size()) * MenuEntryHeight + MenuEntryHeight / 8;
-    MenuRect->setGeometry(0, 0, MenuPanelWidth, FMenuPanelHeight);
+    MenuRect->move(0, 0);
     ColumnOf(MenuRect)->addWidget(scroll);
     for (QWidget* watched : {MenuLayout, static_cast<QWidget*>(MenuRect)})
         watched->installEventFilter(this);
-    FNameplateKeeper.WhenChanged([this] { ShowNameplateNote(); });
+    std::vector<QAction*> actions{AFileOpen, AFileSave, AExport};
+    actions.insert(actions.end(), more);
+    AddMenuEntries(actions);
 }
 
-// The window's caption and title row are the program's own; the plate in use shows under its entry.
-void TMainWindow::ShowNameplateNote()
+// Each entry above the column's closing stretch.
+void TMainWindow::AddMenuEntries(const std::vector<QAction*>& actions)
 {
-    for (TMenuEntry* entry : MenuEntries)
-        if (entry->Action() == ANameplate)
-            entry->SetNote(FNameplateKeeper.Caption());
+    for (QAction* action : actions) {
+        action->setText(text::MenuIndent + action->text());
+        auto* entry = new TMenuEntry(action, FMenuColumn->parentWidget());
+        entry->setFixedHeight(MenuEntryHeight);
+        FMenuColumn->insertWidget(FMenuColumn->count() - 1, entry);
+        MenuEntries.push_back(entry);
+    }
+    // The panel ends an eighth of an entry below the last entry.
+    FMenuPanelHeight = int(MenuEntries.size()) * MenuEntryHeight + MenuEntryHeight / 8;
+    MenuRect->resize(MenuPanelWidth, FMenuPanelHeight);
+    FormResize();
 }
 
 void TMainWindow::FinishCreate(QSize size)
@@ -406,9 +395,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 void TMainWindow::FormClose()
 {
     TabControl1->setCurrentWidget(FClosingPage);
-    FNameplateKeeper.HideJudgement();
-    if (FHelpView)
-        FHelpView->hide();
+    for (IFeature* feature : FFeatures)
+        feature->WindowClosing();
     SetUIState(TUIState::Closing);
     WaitForThreads();
     WarnIfStopUnconfirmed();

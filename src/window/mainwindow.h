@@ -6,9 +6,7 @@
 #include "link/iothread.h"
 #include "link/runthreads.h"
 #include "link/runvalues.h"
-#include "helpview.h"
-#include "nameplatekeeper.h"
-#include "protocolmaker.h"
+#include "feature.h"
 #include "sidemenu.h"
 #include "waitingclose.h"
 
@@ -58,7 +56,8 @@ struct TFrameTexts
 // The frame both test windows share: the title bar with the drawer button, the side menu with
 // the file commands, the Start / Stop / Cancel row, the run's start and end, the Back key and the
 // close that waits for the run. A program's window adds its pages and readings and answers the
-// hooks below. The thread's callbacks arrive on this window's thread.
+// hooks below; the program adds the side menu's features (IFeature). The thread's callbacks arrive
+// on this window's thread.
 class TMainWindow : public QWidget, public iolink::IRunObserver
 {
     Q_OBJECT
@@ -84,15 +83,9 @@ public:
     void HideMenu() { FSideMenu.Hide(); }
     bool MenuShown() const { return FSideMenu.Shown(); }
 
-    // The nameplate in use, its form and the judgement view.
-    TNameplateKeeper& NameplateKeeper() { return FNameplateKeeper; }
-    // The test protocol of what the window holds.
-    TProtocolMaker& ProtocolMaker() { return FProtocolMaker; }
-
-    // The help page: what it says of this program; shown from the side menu's last entry.
-    void SetHelpFacts(THelpFacts facts);
-    void ShowHelp();
-    THelpView* HelpView() const { return FHelpView; }
+    // Adds the feature's entries to the side menu, under those already there. The feature outlives
+    // the window's closing.
+    void AddFeature(IFeature& feature);
 
     // Closing: ends a running test and waits for its thread.
     void WaitForThreads();
@@ -124,10 +117,6 @@ public:
     QAction* AFileOpen = nullptr;
     QAction* AFileSave = nullptr;
     QAction* AExport = nullptr;
-    QAction* ANameplate = nullptr;
-    QAction* AJudgement = nullptr;
-    QAction* AProtocol = nullptr;
-    QAction* AHelp = nullptr;
 
 signals:
     // A run ended or results were cleared: the results may differ from before.
@@ -145,8 +134,7 @@ protected:
     // returns, filling the page when `flush`, else within the layout's usual margins.
     QLabel* CreateClosingPage(const char* pageName, const char* labelName, bool flush);
     QWidget* CreateButtonRow(int margin);
-    // The file commands, then `more`, then the nameplate, the judgement and the protocol, each an
-    // entry of the side menu.
+    // The file commands, then `more`, each an entry of the side menu; the features follow.
     void CreateMenu(std::initializer_list<QAction*> more);
     // Size, texts, Idle and the saved placement.
     void FinishCreate(QSize size);
@@ -158,8 +146,8 @@ protected:
     // The Back key released in `widget` belongs to the window.
     void PassBackKey(QWidget* widget);
     void StartThread();
-    // The results changed: the judgement view, if it shows, follows.
-    void RefreshJudgement() { FNameplateKeeper.Refresh(); }
+    // The window shows results that may differ from before: the features follow.
+    void ShowResultsToFeatures();
     void SetTitleColor(const QColor& color);
     static void SetTextColor(QLabel* label, const QColor& color);
 
@@ -192,16 +180,14 @@ private:
     void FormKeyUp(QKeyEvent* event);
     void FormClose();
     void WarnIfStopUnconfirmed();
-    void ShowNameplateNote();
+    void AddMenuEntries(const std::vector<QAction*>& actions);
     void FormResize();
 
     TFrameTexts FTexts;
     files::TFileEntries FFileEntries;
     TSideMenu FSideMenu;
-    TNameplateKeeper FNameplateKeeper{this};
-    TProtocolMaker FProtocolMaker{this, FNameplateKeeper};
-    THelpFacts FHelpFacts;
-    THelpView* FHelpView = nullptr;
+    QVBoxLayout* FMenuColumn = nullptr;
+    std::vector<IFeature*> FFeatures;
     int FMenuPanelHeight = 0; // all entries and the panel's margin below them
     TUIState FState = TUIState::Idle;
     QWidget* FClosingPage = nullptr;

@@ -11,10 +11,6 @@ inline const QString Cancel = QStringLiteral("Отмена");
 inline const QString FileOpen = QStringLiteral("Открыть файл");
 inline const QString FileSave = QStringLiteral("Сохранить файл");
 inline const QString Disconnecting = QStringLiteral("Отключение...");
-inline const QString Nameplate = QStringLiteral("Паспорт трансформатора");
-inline const QString Judgement = QStringLiteral("Оценка");
-inline const QString Protocol = QStringLiteral("Протокол испытаний");
-inline const QString Help = QStringLiteral("Справка");
 // The side menu's entries are indented by this.
 inline const QString MenuIndent = QStringLiteral("   ");
 

@@ -385,7 +385,7 @@ private slots:
     {
         TWindowFixture f;
         auto& form = *f.Form;
-        auto& keeper = form.NameplateKeeper();
+        auto& keeper = f.Features->Nameplate.Keeper();
         TJudgeProbe probe;
         keeper.SetJudge(probe.Judge([&f] { return f.Data.Entry(0, 0); }), false);
         form.AStart->trigger();
@@ -393,7 +393,7 @@ private slots:
         f.Reply(iolink::MeterMeasuring, 0, 1.5f, 2.5f, 0.5f);
         QCOMPARE(probe.Calls, 0);
 
-        form.AJudgement->trigger();
+        form.findChild<QAction*>("AJudgement")->trigger();
         QCOMPARE(probe.Calls, 1);
         QCOMPARE(TJudgeProbe::Shown(keeper), "0.50000");
         f.Reply(iolink::MeterMeasuring, 0, 1.5f, 2.5f, 0.25f);

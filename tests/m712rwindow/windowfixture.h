@@ -3,6 +3,7 @@
 // A resistance window with its own table and link values, and the dialogs answered without a
 // screen. Runs go to the simulator on loopback, or, with Manual(), start no thread at all so the
 // test can call back with any reading.
+#include "m712r/features.h"
 #include "m712r/mainform.h"
 #include "support/dialogfake.h"
 #include "support/windowwaits.h"
@@ -44,10 +45,13 @@ struct TWindowFixture
     TDialogFake Dialogs;
     int Starts = 0; // runs started with TRuns::Manual
     std::unique_ptr<m712r::TMainForm> Form;
+    // The side menu's features, as the program adds them.
+    std::unique_ptr<features::TMenuFeatures> Features;
 
     explicit TWindowFixture(TRuns runs = TRuns::Manual, quint16 simPort = 9)
         : Form(std::make_unique<m712r::TMainForm>(
-              Data, Link, runs == TRuns::Manual ? Manual(Starts) : SimulatorAt(simPort)))
+              Data, Link, runs == TRuns::Manual ? Manual(Starts) : SimulatorAt(simPort))),
+          Features(std::make_unique<features::TMenuFeatures>(*Form, m712r::FeatureParts(Data, Link)))
     {
     }
 

@@ -4,7 +4,7 @@
 #include "support/gridtexts.h"
 
 #include "shell/shellvalues.h"
-#include "window/helpview.h"
+#include "features/help/helpview.h"
 #include "window/menuentry.h"
 #include "window/rectangle.h"
 #include "testset/strings.h"
@@ -461,21 +461,22 @@ private slots:
         TWindowFixture f;
         QVERIFY(f.Show());
         auto& form = *f.Form;
-        QVERIFY(!form.HelpView());
+        const auto& help = f.Features->Help;
+        QVERIFY(!help.View());
         form.ShowMenu();
         QTest::mouseClick(form.MenuEntries.back(), Qt::LeftButton);
         QVERIFY(!form.MenuShown());
-        QVERIFY(form.HelpView() && form.HelpView()->isVisible());
-        QCOMPARE(form.HelpView()->windowTitle(), "M712 — Справка");
-        const QString page = form.HelpView()->Browser->toPlainText();
+        QVERIFY(help.View() && help.View()->isVisible());
+        QCOMPARE(help.View()->windowTitle(), "M712 — Справка");
+        const QString page = help.View()->Browser->toPlainText();
         for (const QString& fact : {QStringLiteral("192.168.11.1"), QStringLiteral("192.168.11.2"),
                                     QStringLiteral("9701"), QStringLiteral("Windows:"), QStringLiteral("Linux:"),
                                     QStringLiteral("запущенная M712R"), QStringLiteral("F8 «>>»"),
                                     QStringLiteral("(.d5)"), QDir::toNativeSeparators(shell::SettingsDir()),
                                     QStringLiteral("M712 v1.6.1")})
             QVERIFY2(page.contains(fact), qPrintable(fact));
-        QTest::keyClick(form.HelpView(), Qt::Key_Escape);
-        QVERIFY(!form.HelpView()->isVisible());
+        QTest::keyClick(help.View(), Qt::Key_Escape);
+        QVERIFY(!help.View()->isVisible());
     }
 };
 

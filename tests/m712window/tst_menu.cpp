@@ -146,7 +146,7 @@ private slots:
     {
         TWindowFixture f;
         auto& form = *f.Form;
-        auto& keeper = form.NameplateKeeper();
+        auto& keeper = f.Features->Nameplate.Keeper();
         TJudgeProbe probe;
         keeper.SetJudge(probe.Judge([&f] { return f.Results.NoLoadData.LineVoltage[0]; }), true);
         form.ModeBox->setCurrentIndex(1);
@@ -154,7 +154,7 @@ private slots:
         form.ShowData();
         QCOMPARE(probe.Calls, 0);
 
-        form.AJudgement->trigger();
+        form.findChild<QAction*>("AJudgement")->trigger();
         QVERIFY(keeper.View()->isVisible());
         QCOMPARE(probe.Calls, 1);
         QCOMPARE(TJudgeProbe::Shown(keeper), "3.7500");

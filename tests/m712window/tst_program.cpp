@@ -237,7 +237,7 @@ private slots:
         RunProgram(program, [&](TMainForm& form, files::TFileForm&) {
             form.ModeBox->setCurrentIndex(1);
             cell = VoltageCell(form);
-            serial = form.NameplateKeeper().Nameplate().SerialNumber;
+            serial = program->Features.Nameplate.Keeper().Nameplate().SerialNumber;
         });
         QCOMPARE(dialogs.Shown.size(), shown.size());
         for (int i = 0; i < shown.size(); ++i)

@@ -2,6 +2,7 @@
 
 // A test window with its own records and link values, a clock the test moves by hand, and the
 // dialogs answered without a screen.
+#include "m712/features.h"
 #include "m712/mainform.h"
 #include "support/dialogfake.h"
 #include "support/windowwaits.h"
@@ -38,9 +39,12 @@ struct TWindowFixture
     TManualClock Clock;
     TDialogFake Dialogs;
     std::unique_ptr<m712::TMainForm> Form;
+    // The side menu's features, as the program adds them.
+    std::unique_ptr<features::TMenuFeatures> Features;
 
     explicit TWindowFixture(quint16 simPort = 9)
-        : Form(std::make_unique<m712::TMainForm>(Results, Link, m712::TFormSeams{Loopback(simPort), &Clock}))
+        : Form(std::make_unique<m712::TMainForm>(Results, Link, m712::TFormSeams{Loopback(simPort), &Clock})),
+          Features(std::make_unique<features::TMenuFeatures>(*Form, m712::FeatureParts(Results, Link)))
     {
     }
 

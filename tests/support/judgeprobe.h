@@ -1,8 +1,8 @@
 #pragma once
 
 // A judge that shows one value read from a window's data and counts how often it was asked.
-#include "window/judgementview.h"
-#include "window/nameplatekeeper.h"
+#include "features/nameplate/judgementview.h"
+#include "features/nameplate/nameplatekeeper.h"
 
 #include <QTableWidget>
 
@@ -14,7 +14,7 @@ struct TJudgeProbe
 {
     int Calls = 0;
 
-    window::TJudge Judge(std::function<double()> measured)
+    features::nameplate::TJudge Judge(std::function<double()> measured)
     {
         return [this, measured](const testobject::TNameplate&,
                                 const std::optional<testobject::TResistanceGrid>&) {
@@ -27,12 +27,12 @@ struct TJudgeProbe
     }
 
     // The value the view shows; empty while it shows none.
-    static QString Shown(window::TNameplateKeeper& keeper)
+    static QString Shown(features::nameplate::TNameplateKeeper& keeper)
     {
-        const window::TJudgementView* view = keeper.View();
+        const features::nameplate::TJudgementView* view = keeper.View();
         if (!view || view->Tables.empty())
             return {};
-        return view->Tables.front()->item(0, window::TJudgementView::MeasuredColumn)->text();
+        return view->Tables.front()->item(0, features::nameplate::TJudgementView::MeasuredColumn)->text();
     }
 };
 

@@ -9,8 +9,8 @@
 
 #include "shell/shellvalues.h"
 #include "window/menuentry.h"
-#include "window/nameplatefiles.h"
-#include "window/nameplateform.h"
+#include "features/nameplate/nameplatefiles.h"
+#include "features/nameplate/nameplateform.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
 {
     QTemporaryDir folder;
     const QString plateFile = folder.filePath("T 4711.tpj");
-    QVERIFY(window::WriteNameplateFile(plateFile, FullPlate()));
+    QVERIFY(features::nameplate::WriteNameplateFile(plateFile, FullPlate()));
     TDialogFake dialogs;
     TChooser chooser;
     QString settingsDir;
@@ -36,7 +36,7 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
     TProgramSession<TProgram> program(seams);
     program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
         settingsDir = shell::SettingsDir();
-        auto& keeper = form.NameplateKeeper();
+        auto& keeper = program->Features.Nameplate.Keeper();
         QCOMPARE(keeper.Nameplate(), testobject::TNameplate());
         QCOMPARE(form.MenuEntries[nameplateEntry]->text(), QStringLiteral("   Паспорт трансформатора"));
         QCOMPARE(form.MenuEntries[nameplateEntry + 1]->text(), QStringLiteral("   Оценка"));
@@ -44,7 +44,7 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         QCOMPARE(form.MenuEntries[nameplateEntry]->Note(), QString()); // no plate yet
 
         keeper.SetFileDialogRunner(chooser.Runner());
-        keeper.SetFormRunner([&](window::TNameplateForm& nameplateForm) {
+        keeper.SetFormRunner([&](features::nameplate::TNameplateForm& nameplateForm) {
             formHadResistanceField = nameplateForm.ResistanceFileEdit != nullptr;
             QTest::mouseClick(nameplateForm.OpenButton, Qt::LeftButton);
             QTest::mouseClick(nameplateForm.OkButton, Qt::LeftButton);
@@ -80,9 +80,9 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
                  .contains("4711"));
 
     TProgramSession<TProgram> again(seams);
-    again.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
-        QCOMPARE(form.NameplateKeeper().Nameplate(), FullPlate());
-        QCOMPARE(form.NameplateKeeper().FileName(), plateFile);
+    again.template Run<TWindow>([&](TWindow&, files::TFileForm&) {
+        QCOMPARE(again->Features.Nameplate.Keeper().Nameplate(), FullPlate());
+        QCOMPARE(again->Features.Nameplate.Keeper().FileName(), plateFile);
     });
     QCOMPARE(dialogs.Shown, QStringList());
 
@@ -96,7 +96,7 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         QVERIFY2(dialogs.Shown.first().startsWith(
                      "error: Паспорт трансформатора не загружен.\nОшибка при чтении файла"),
                  qPrintable(dialogs.Shown.first()));
-        QCOMPARE(form.NameplateKeeper().Nameplate(), testobject::TNameplate());
+        QCOMPARE(third->Features.Nameplate.Keeper().Nameplate(), testobject::TNameplate());
         QVERIFY(form.isVisible());
     });
     // The other tests start without a plate.

@@ -12,7 +12,7 @@
 #include "testset/fileimage.h"
 #include "testset/strings.h"
 #include "window/menuentry.h"
-#include "window/protocolform.h"
+#include "features/protocol/protocolform.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
@@ -66,7 +66,7 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
 
-    const window::TProtocolFields typed{"17/26", "ПС «Северная»", "Иванов И. И."};
+    const features::protocol::TProtocolFields typed{"17/26", "ПС «Северная»", "Иванов И. И."};
     TDialogFake dialogs;
     std::deque<std::optional<QString>> paths;
     QStringList offered;
@@ -84,7 +84,7 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
         return path;
     };
     // Types the fields and gives the other program's file; tries a file offered first.
-    const auto fillForm = [&](window::TProtocolForm& form) {
+    const auto fillForm = [&](features::protocol::TProtocolForm& form) {
         hint = form.HintLabel->isHidden() ? QString() : form.HintLabel->text();
         dateTime = form.DateTimeEdit->dateTime();
         form.NumberEdit->setText(typed.Number);
@@ -105,7 +105,7 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
         dataDir = shell::DataDir();
         QCOMPARE(form.MenuEntries.size(), entry + 2); // the help follows
         QCOMPARE(form.MenuEntries[entry]->text(), QStringLiteral("   Протокол испытаний"));
-        auto& maker = form.ProtocolMaker();
+        auto& maker = program->Features.Protocol.Maker();
         maker.SetFileDialogRunner(chooseFile);
         maker.SetFormRunner(fillForm);
         const auto make = [&form, entry] {
@@ -119,14 +119,14 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
         QVERIFY2(hint.startsWith("Паспорт трансформатора не задан"), qPrintable(hint));
 
         measured = fill(*program.operator->(), form);
-        form.NameplateKeeper().SetNameplate(FullPlate(), {});
+        program->Features.Nameplate.Keeper().SetNameplate(FullPlate(), {});
         paths = {std::nullopt, dir.filePath("protocol"), dir.filePath("file/protocol.pdf")};
         make(); // cancelled
         make();
         make(); // under a plain file
     });
     const QString offeredName =
-        QDir(dataDir).filePath(window::DefaultProtocolName("№ 4711/26", dateTime.date()));
+        QDir(dataDir).filePath(features::protocol::DefaultProtocolName("№ 4711/26", dateTime.date()));
     QCOMPARE(offered, QStringList(3, "Протокол испытаний " + offeredName));
     const auto shownErrors = dialogs.Shown.size();
     QCOMPARE(shownErrors, meterFile ? 3 : 2);
@@ -162,14 +162,14 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
             QVERIFY2(text.contains(title), qPrintable(title + " not in:\n" + text));
 
     // The next protocol starts from the fields typed for this one.
-    window::TProtocolFields shown;
+    features::protocol::TProtocolFields shown;
     TProgramSession<TProgram> again(seams);
     again.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
-        form.ProtocolMaker().SetFormRunner([&shown](window::TProtocolForm& protocolForm) {
+        again->Features.Protocol.Maker().SetFormRunner([&shown](features::protocol::TProtocolForm& protocolForm) {
             shown = protocolForm.Fields();
             return false;
         });
-        form.AProtocol->trigger();
+        form.template findChild<QAction*>("AProtocol")->trigger();
     });
     QCOMPARE(shown, typed);
     QCOMPARE(dialogs.Shown.size(), shownErrors);

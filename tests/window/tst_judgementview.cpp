@@ -1,6 +1,6 @@
 // The judgement view: texts and colours of a sheet, the overall verdict, and new values shown in
 // the same tables while the sheet keeps its shape.
-#include "window/judgementview.h"
+#include "features/nameplate/judgementview.h"
 #include "window/look.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@
 #include <QtTest>
 
 using namespace testobject;
-using window::TJudgementView;
+using features::nameplate::TJudgementView;
 
 namespace {
 

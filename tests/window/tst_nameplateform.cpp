@@ -8,8 +8,8 @@
 #include "shell/shellvalues.h"
 #include "testobject/nameplatefile.h"
 #include "window/fieldtext.h"
-#include "window/nameplatefiles.h"
-#include "window/nameplateform.h"
+#include "features/nameplate/nameplatefiles.h"
+#include "features/nameplate/nameplateform.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +23,7 @@
 
 using namespace testobject;
 using namespace testing;
-using window::TNameplateForm;
+using features::nameplate::TNameplateForm;
 
 Q_DECLARE_METATYPE(std::optional<double>)
 

@@ -5,7 +5,7 @@
 
 #include "protocol/protocol.h"
 #include "shell/shellvalues.h"
-#include "window/protocolform.h"
+#include "features/protocol/protocolform.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -19,8 +19,8 @@
 #include <QtTest>
 
 using namespace testing;
-using window::TProtocolFields;
-using window::TProtocolForm;
+using features::protocol::TProtocolFields;
+using features::protocol::TProtocolForm;
 
 class TestProtocolForm : public QObject
 {
@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(QString, serial);
         QFETCH(QString, name);
-        QCOMPARE(window::DefaultProtocolName(serial, QDate(2026, 12, 13)), name);
+        QCOMPARE(features::protocol::DefaultProtocolName(serial, QDate(2026, 12, 13)), name);
         QTemporaryDir folder; // the name offered can be created
         QFile file(folder.filePath(name));
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
@@ -71,19 +71,19 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         shell::TShellValues shell({folder.filePath("settings"), folder.filePath("data")});
-        QCOMPARE(window::RememberedProtocolFields(), TProtocolFields());
+        QCOMPARE(features::protocol::RememberedProtocolFields(), TProtocolFields());
         const TProtocolFields fields{"17/26",         "ПС «Северная»\n2", "Иванов И. И.", "ООО «Энерго»",
                                      "ТП-12, Т1",     "12.05.2026, № 4711", "03.02.2026, № 815"};
-        window::RememberProtocolFields(fields);
-        QCOMPARE(window::RememberedProtocolFields(), fields);
+        features::protocol::RememberProtocolFields(fields);
+        QCOMPARE(features::protocol::RememberedProtocolFields(), fields);
 
         QFile file(QDir(shell.SettingsDir).filePath("protocol.txt"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{\"number\": ");
         file.close();
-        QCOMPARE(window::RememberedProtocolFields(), TProtocolFields());
-        window::RememberProtocolFields(fields);
-        QCOMPARE(window::RememberedProtocolFields(), fields);
+        QCOMPARE(features::protocol::RememberedProtocolFields(), TProtocolFields());
+        features::protocol::RememberProtocolFields(fields);
+        QCOMPARE(features::protocol::RememberedProtocolFields(), fields);
     }
 
     // The other program's data file: taken, or refused with the reason while the form stays.
@@ -116,7 +116,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
-        window::TProtocolFormSetup setup;
+        features::protocol::TProtocolFormSetup setup;
         setup.OtherFile = testSet ? window::TDataFileKind::TestSet : window::TDataFileKind::Meter;
         setup.OtherFileName = path;
         TProtocolForm form({}, QDateTime(QDate(2026, 12, 13), QTime(9, 30)), setup);
@@ -171,7 +171,7 @@ private slots:
     void browse()
     {
         QTemporaryDir folder;
-        window::TProtocolFormSetup setup;
+        features::protocol::TProtocolFormSetup setup;
         setup.OtherFile = window::TDataFileKind::TestSet;
         setup.OtherFileName = QDir::toNativeSeparators(folder.filePath("old.d5"));
         TProtocolForm form({}, QDateTime::currentDateTime(), setup);

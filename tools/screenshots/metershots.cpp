@@ -22,6 +22,7 @@ constexpr double SettledShare = 0.0003;
 
 TMeterShooter::TMeterShooter(quint16 port, QString folder)
     : FForm(FData, FLink, m712r::TFormSeams{{QStringLiteral("127.0.0.1"), port, 0}}),
+      FFeatures(FForm, m712r::FeatureParts(FData, FLink)),
       FFolder(std::move(folder))
 {
     FForm.show();

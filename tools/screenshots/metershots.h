@@ -2,6 +2,7 @@
 
 // The M712R window against the simulated resistance meter: measures cells one after the other,
 // each until its reading has settled, and saves pictures.
+#include "m712r/features.h"
 #include "m712r/mainform.h"
 
 #include <QString>
@@ -38,6 +39,7 @@ private:
     meter::TResistanceData FData;
     m712r::TLinkValues FLink;
     m712r::TMainForm FForm;
+    features::TMenuFeatures FFeatures; // the side menu shows its features' entries
     QString FFolder;
     int FRow = 0;
     int FColumn = 0;

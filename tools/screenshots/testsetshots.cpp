@@ -24,6 +24,7 @@ constexpr double SettledShare = 0.0005;
 
 TTestSetShooter::TTestSetShooter(quint16 port, QString folder)
     : FForm(FResults, FLink, m712::TFormSeams{{QStringLiteral("127.0.0.1"), port, 0}}),
+      FFeatures(FForm, m712::FeatureParts(FResults, FLink)),
       FFolder(std::move(folder))
 {
     FForm.show();

@@ -2,6 +2,7 @@
 
 // The M712 window against the simulated test set: runs a mode the way an engineer would (pick the
 // tap or winding, Start, raise the level, wait for steady readings, Stop) and saves pictures.
+#include "m712/features.h"
 #include "m712/mainform.h"
 
 #include <QString>
@@ -43,6 +44,7 @@ private:
     testset::TResults FResults;
     m712::TLinkValues FLink;
     m712::TMainForm FForm;
+    features::TMenuFeatures FFeatures; // the side menu shows its features' entries
     QString FFolder;
 };
 

@@ -1,13 +1,13 @@
 #include "helpview.h"
 
 #include "shell/shellvalues.h"
-#include "texts.h"
+#include "feature.h"
 
 #include <QDir>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace window {
+namespace features::help {
 
 namespace {
 
@@ -99,14 +99,14 @@ QString About(const THelpFacts& f)
 
 QString HelpHtml(const THelpFacts& facts, const QString& settingsDir, const QString& dataDir)
 {
-    return QStringLiteral("<h2>%1 — %2</h2>").arg(Escaped(facts.Product), Escaped(text::Help)) + Connection(facts) +
+    return QStringLiteral("<h2>%1 — %2</h2>").arg(Escaped(facts.Product), Escaped(Caption)) + Connection(facts) +
            Messages(facts) + Keys(facts) + Files(facts, settingsDir, dataDir) + About(facts);
 }
 
 THelpView::THelpView(const THelpFacts& facts, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("HelpView"));
-    setWindowTitle(QStringLiteral("%1 — %2").arg(facts.Product, text::Help));
+    setWindowTitle(QStringLiteral("%1 — %2").arg(facts.Product, Caption));
     resize(HelpSize);
     Browser = new QTextBrowser(this);
     Browser->setObjectName(QStringLiteral("HelpBrowser"));
@@ -116,4 +116,4 @@ THelpView::THelpView(const THelpFacts& facts, QWidget* parent) : QDialog(parent)
     column->addWidget(Browser);
 }
 
-} // namespace window
+} // namespace features::help

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace window {
+namespace features::nameplate {
 
 namespace {
 
@@ -83,4 +83,4 @@ void RememberNameplateFile(const QString& fileName)
         WriteBytes(note, fileName.toUtf8() + '\n');
 }
 
-} // namespace window
+} // namespace features::nameplate

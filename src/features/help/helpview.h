@@ -6,7 +6,7 @@
 
 class QTextBrowser;
 
-namespace window {
+namespace features::help {
 
 // What the help page says of one program.
 struct THelpFacts
@@ -34,4 +34,4 @@ public:
     QTextBrowser* Browser = nullptr;
 };
 
-} // namespace window
+} // namespace features::help

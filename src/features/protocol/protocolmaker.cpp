@@ -1,12 +1,14 @@
 #include "protocolmaker.h"
 
-#include "nameplatekeeper.h"
+#include "features/nameplate/nameplatekeeper.h"
 #include "shell/dialogs.h"
 #include "shell/shellvalues.h"
 
 #include <QDir>
 
-namespace window {
+namespace features::protocol {
+
+using namespace window;
 
 void TProtocolMaker::SetBuilder(TProtocolBuilder builder, TDataFileKind otherFile)
 {
@@ -32,7 +34,7 @@ void TProtocolMaker::MakeProtocol()
     const TProtocolFields fields = form.Fields();
     RememberProtocolFields(fields);
 
-    protocol::TProtocol made;
+    ::protocol::TProtocol made;
     made.Header = form.Header();
     made.Nameplate = nameplate;
     instruments::TInstrumentData data = FBuilder ? FBuilder() : instruments::TInstrumentData{};
@@ -51,7 +53,7 @@ void TProtocolMaker::MakeProtocol()
     const std::optional<QString> fileName = ChooseOutput(form.DateTime().date());
     if (!fileName)
         return;
-    const protocol::TSaveResult saved = protocol::SaveProtocol(*fileName, made);
+    const ::protocol::TSaveResult saved = ::protocol::SaveProtocol(*fileName, made);
     if (!saved.Error.isEmpty()) {
         QStringList lines{saved.Error, QDir::toNativeSeparators(*fileName)};
         if (!saved.Reason.isEmpty())
@@ -72,4 +74,4 @@ std::optional<QString> TProtocolMaker::ChooseOutput(const QDate& date)
                              QStringLiteral("pdf"), QStringLiteral("*.pdf (*.pdf)"));
 }
 
-} // namespace window
+} // namespace features::protocol

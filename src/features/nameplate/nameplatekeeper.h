@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace window {
+namespace features::nameplate {
 
 class TNameplateForm;
 
@@ -81,4 +81,4 @@ private:
     std::function<void()> FChanged;
 };
 
-} // namespace window
+} // namespace features::nameplate

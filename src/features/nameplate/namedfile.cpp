@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace window {
+namespace features::nameplate {
 
 namespace {
 
@@ -35,4 +35,4 @@ QString NamedFile(const QStringList& arguments)
     return arguments.size() > 1 ? arguments.at(1) : QString();
 }
 
-} // namespace window
+} // namespace features::nameplate

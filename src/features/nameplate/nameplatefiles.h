@@ -9,7 +9,7 @@
 
 // The nameplate's files as the windows use them: the plate's own file or a simulator's, and the
 // note of the last one in the program's settings folder.
-namespace window {
+namespace features::nameplate {
 
 // The extension of the nameplate's own file; a simulator's nameplate file ends in ".txt".
 inline const QString NameplateExtension = QStringLiteral("tpj");
@@ -32,4 +32,4 @@ std::optional<testobject::TResistanceGrid> ReadResistanceGrid(const QString& fil
 QString RememberedNameplateFile();
 void RememberNameplateFile(const QString& fileName);
 
-} // namespace window
+} // namespace features::nameplate

@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace window {
+namespace features::nameplate {
 
 // The form that enters, opens and saves the nameplate of the transformer under test, with the
 // settings its results are judged by. Every box may stay empty when the value is not known; the
@@ -103,4 +103,4 @@ private:
     files::TFileDialogRunner FRunner;
 };
 
-} // namespace window
+} // namespace features::nameplate

@@ -11,7 +11,7 @@ class QLabel;
 class QTableWidget;
 class QVBoxLayout;
 
-namespace window {
+namespace features::nameplate {
 
 // The read-only view of the judgements: the overall verdict, notes on what could not be read, and
 // one table per judged test with the item, its measured and declared values, the deviation, the
@@ -73,4 +73,4 @@ private:
     QVBoxLayout* FTests = nullptr;
 };
 
-} // namespace window
+} // namespace features::nameplate

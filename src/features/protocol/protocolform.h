@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafilefield.h"
+#include "window/datafilefield.h"
 #include "files/fileform.h"
 #include "meter/resistance.h"
 #include "protocol/protocol.h"
@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace window {
+namespace features::protocol {
 
 // What the protocol's form keeps for the next protocol.
 struct TProtocolFields
@@ -48,7 +48,7 @@ struct TProtocolFormSetup
 {
     // The other program's data file of the same transformer, which one protocol takes in besides
     // what this program holds; none when the program offers none.
-    std::optional<TDataFileKind> OtherFile;
+    std::optional<window::TDataFileKind> OtherFile;
     QString OtherFileName; // offered at first
     bool NoNameplate = false;
 };
@@ -99,10 +99,10 @@ public:
 private:
     bool ReadOtherFile(const QString& fileName);
 
-    std::optional<TDataFileKind> FOtherFile;
+    std::optional<window::TDataFileKind> FOtherFile;
     std::optional<testset::TResults> FTestSet;
     std::optional<meter::TResistanceTable> FMeter;
     files::TFileDialogRunner FRunner;
 };
 
-} // namespace window
+} // namespace features::protocol

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-namespace window {
+namespace features::nameplate {
 
 bool RunNameplateForm(TNameplateForm& form)
 {
@@ -139,4 +139,4 @@ QStringList TNameplateKeeper::Notes() const
     return notes;
 }
 
-} // namespace window
+} // namespace features::nameplate

@@ -1,12 +1,12 @@
 #include "protocolform.h"
 
 #include "instruments/datafiles.h"
-#include "nameplatefiles.h"
+#include "features/nameplate/nameplatefiles.h"
 #include "protocol/protocol.h"
 #include "shell/dialogs.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
-#include "widgets.h"
+#include "window/widgets.h"
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -23,7 +23,9 @@
 #include <array>
 #include <cstdint>
 
-namespace window {
+namespace features::protocol {
+
+using namespace window;
 
 namespace {
 
@@ -250,8 +252,8 @@ bool TProtocolForm::ReadOtherFile(const QString& fileName)
     }
     if (failure.Fault == instruments::TFault::None)
         return true;
-    shell::ShowError(ReadErrorText(fileName, failure.Reason), this);
+    shell::ShowError(nameplate::ReadErrorText(fileName, failure.Reason), this);
     return false;
 }
 
-} // namespace window
+} // namespace features::protocol

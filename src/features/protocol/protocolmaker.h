@@ -9,9 +9,11 @@
 
 class QWidget;
 
-namespace window {
-
+namespace features::nameplate {
 class TNameplateKeeper;
+}
+
+namespace features::protocol {
 
 // Shows the form modally; true when it was accepted. Tests answer it without a modal loop.
 using TProtocolFormRunner = std::function<bool(TProtocolForm& form)>;
@@ -25,10 +27,10 @@ using TProtocolBuilder = std::function<instruments::TInstrumentData()>;
 class TProtocolMaker
 {
 public:
-    TProtocolMaker(QWidget* window, const TNameplateKeeper& keeper) : FWindow(window), FKeeper(keeper) {}
+    TProtocolMaker(QWidget* window, const nameplate::TNameplateKeeper& keeper) : FWindow(window), FKeeper(keeper) {}
 
     // `otherFile`: the other program's data file the form offers.
-    void SetBuilder(TProtocolBuilder builder, TDataFileKind otherFile);
+    void SetBuilder(TProtocolBuilder builder, window::TDataFileKind otherFile);
     void SetFormRunner(TProtocolFormRunner runner) { FFormRunner = std::move(runner); }
     void SetFileDialogRunner(files::TFileDialogRunner runner) { FFileRunner = std::move(runner); }
 
@@ -38,11 +40,11 @@ private:
     std::optional<QString> ChooseOutput(const QDate& date);
 
     QWidget* FWindow;
-    const TNameplateKeeper& FKeeper;
+    const nameplate::TNameplateKeeper& FKeeper;
     TProtocolBuilder FBuilder;
-    std::optional<TDataFileKind> FOtherFile;
+    std::optional<window::TDataFileKind> FOtherFile;
     TProtocolFormRunner FFormRunner;
     files::TFileDialogRunner FFileRunner;
 };
 
-} // namespace window
+} // namespace features::protocol

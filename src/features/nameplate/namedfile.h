@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace window {
+namespace features::nameplate {
 
 class TNameplateKeeper;
 
@@ -18,4 +18,4 @@ void OpenNamedFile(const QString& fileName, const std::function<bool(const QStri
 // The file a program was started with: its first argument, if any.
 QString NamedFile(const QStringList& arguments);
 
-} // namespace window
+} // namespace features::nameplate

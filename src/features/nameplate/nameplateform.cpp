@@ -1,14 +1,14 @@
 #include "nameplateform.h"
 
-#include "datafilefield.h"
-#include "fieldtext.h"
+#include "window/datafilefield.h"
+#include "window/fieldtext.h"
 #include "files/filetexts.h"
 #include "nameplatefiles.h"
 #include "shell/dialogs.h"
 #include "shell/regularfile.h"
 #include "shell/shellvalues.h"
 #include "testobject/nameplatefile.h"
-#include "widgets.h"
+#include "window/widgets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,7 +25,9 @@
 #include <initializer_list>
 #include <utility>
 
-namespace window {
+namespace features::nameplate {
+
+using namespace window;
 
 using testobject::TJudgementSettings;
 using testobject::TMaterial;
@@ -441,4 +443,4 @@ void TNameplateForm::SetFileName(const QString& fileName)
                            : QStringLiteral("Файл: %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
-} // namespace window
+} // namespace features::nameplate

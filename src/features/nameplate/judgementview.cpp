@@ -1,8 +1,8 @@
 #include "judgementview.h"
 
-#include "look.h"
+#include "window/look.h"
 #include "testobject/verdicttexts.h"
-#include "widgets.h"
+#include "window/widgets.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,7 +18,9 @@
 #include <array>
 #include <cmath>
 
-namespace window {
+namespace features::nameplate {
+
+using namespace window;
 
 using testobject::TJudgedTest;
 using testobject::TJudgement;
@@ -291,4 +293,4 @@ void TJudgementView::FitColumns()
     }
 }
 
-} // namespace window
+} // namespace features::nameplate
