@@ -484,7 +484,8 @@ private slots:
             plate.ReferenceTemperature.reset();
         TTestSetValues v;
         v.ShortCircuit = ThreePhase(659.34, 2500000 / (std::sqrt(3.0) * 10000), 24191.5);
-        const TJudgement* uk = Find(JudgeTestSet(plate, v, std::nullopt), Load, Impedance);
+        const TJudgementSheet sheet = JudgeTestSet(plate, v, std::nullopt); // the item points into it
+        const TJudgement* uk = Find(sheet, Load, Impedance);
         CompareItem(uk, 6.5934, verdict == NotJudged ? None : std::optional((6.5934 / declared - 1) * 100), verdict);
         QVERIFY2(uk->Note.contains(note), qPrintable(uk->Note));
         QCOMPARE(uk->Tolerance, QStringLiteral("±10 %"));
@@ -579,7 +580,8 @@ private slots:
         if (ukVolts > 0)
             v.ShortCircuit = ThreePhase(ukVolts * *TapHighVoltage(plate, *LoadTestTap(plate)) / 10000,
                                         ratedCurrent / 2, 1800);
-        const TJudgement* judged = Find(JudgeTestSet(plate, v, std::nullopt), test, item);
+        const TJudgementSheet sheet = JudgeTestSet(plate, v, std::nullopt); // the item points into it
+        const TJudgement* judged = Find(sheet, test, item);
         QVERIFY(judged);
         QCOMPARE(judged->Verdict, verdict);
         QCOMPARE(judged->Tolerance, tolerance);

@@ -126,9 +126,9 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
     auto* rows = new QFormLayout;
     column->addLayout(rows);
 
-    using protocol::MaxPlaceLength;
-    using protocol::MaxShortTextLength;
-    NumberEdit = NewEdit(this, "NumberEdit", fields.Number, protocol::MaxNumberLength);
+    using ::protocol::MaxPlaceLength;
+    using ::protocol::MaxShortTextLength;
+    NumberEdit = NewEdit(this, "NumberEdit", fields.Number, ::protocol::MaxNumberLength);
     rows->addRow(QStringLiteral("Номер протокола"), NumberEdit);
     DateTimeEdit = Named(new TTabbedOut<QDateTimeEdit>(dateTime, this), "DateTimeEdit");
     DateTimeEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
@@ -144,7 +144,7 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
     TestDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     TestDateEdit->setCalendarPopup(true);
     rows->addRow(QStringLiteral("Дата испытаний"), TestDateEdit);
-    MakerEdit = NewEdit(this, "MakerEdit", {}, protocol::MaxPlateTextLength);
+    MakerEdit = NewEdit(this, "MakerEdit", {}, ::protocol::MaxPlateTextLength);
     rows->addRow(QStringLiteral("Изготовитель трансформатора"), MakerEdit);
     YearEdit = NewEdit(this, "YearEdit", {}, MaxShortTextLength);
     rows->addRow(QStringLiteral("Год выпуска"), YearEdit);
@@ -152,7 +152,7 @@ TProtocolForm::TProtocolForm(const TProtocolFields& fields, const QDateTime& dat
     rows->addRow(QStringLiteral("Температура воздуха, °C"), AmbientEdit);
     HumidityEdit = NewEdit(this, "HumidityEdit", {}, MaxShortTextLength);
     rows->addRow(QStringLiteral("Влажность воздуха, %"), HumidityEdit);
-    OperatorEdit = NewEdit(this, "OperatorEdit", fields.Operator, protocol::MaxOperatorLength);
+    OperatorEdit = NewEdit(this, "OperatorEdit", fields.Operator, ::protocol::MaxOperatorLength);
     rows->addRow(QStringLiteral("Испытания провёл"), OperatorEdit);
     TestSetVerificationEdit =
         NewEdit(this, "TestSetVerificationEdit", fields.TestSetVerification, MaxPlaceLength);
@@ -207,10 +207,10 @@ TProtocolFields TProtocolForm::Fields() const
             MeterVerificationEdit->text().trimmed()};
 }
 
-protocol::THeader TProtocolForm::Header() const
+::protocol::THeader TProtocolForm::Header() const
 {
     const TProtocolFields fields = Fields();
-    protocol::THeader header{fields.Number, DateTime(), fields.Place, fields.Operator, {}};
+    ::protocol::THeader header{fields.Number, DateTime(), fields.Place, fields.Operator, {}};
     header.TestDate = TestDateEdit->date();
     header.Customer = fields.Customer;
     header.Object = fields.Object;

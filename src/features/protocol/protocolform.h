@@ -69,7 +69,7 @@ public:
     TProtocolFields Fields() const;
     QDateTime DateTime() const;
     // The protocol's header as typed; the instruments are the program's to add.
-    protocol::THeader Header() const;
+    ::protocol::THeader Header() const;
     // What the other program's file held when the form was accepted; none when no file was given.
     const std::optional<testset::TResults>& TestSetFromFile() const { return FTestSet; }
     const std::optional<meter::TResistanceTable>& MeterFromFile() const { return FMeter; }
