@@ -11,7 +11,17 @@ e2e_window() {
 
 # e2e_dialog TITLE-REGEX [SECONDS]: a visible window of that title (a dialog), waited for.
 e2e_dialog() {
-    timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" | tail -n 1
+    local until=$(($(date +%s) + ${2:-10})) found
+    while :; do
+        # A window that closes while xdotool looks at it ends the search with BadWindow, however
+        # soon the window sought appears: look again rather than give up.
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        if [ -n "$found" ] || [ "$(date +%s)" -ge "$until" ]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
 }
 
 # e2e_gone WINDOW [SECONDS]: waits until the window is no longer visible.
