@@ -12,4 +12,4 @@ cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DM712_BENCH=OFF
 # Every program the packages install, nothing more (no tests).
 cmake --build build-package -j "$(nproc)" --target m712-shipped
 packaging/debs.sh build-package out
-echo "Install with: sudo apt install ./out/m712_*.deb ./out/m712r_*.deb"
+echo "Install with: sudo apt install ./out/m712_*.deb ./out/m712r_*.deb ./out/m712-tools_*.deb"
