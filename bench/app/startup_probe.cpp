@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     const std::string_view kind = argv[1];
     const bool m712 = kind == "m712";
     TFirstPaint probe(std::atoll(argv[2]));
-    QApplication app(argc, argv);
     if (!m712) {
+        QApplication app(argc, argv);
         QWidget window;
         window.resize(400, 600);
         // The smallest window with text: the font set-up every window with text pays.
@@ -59,8 +59,9 @@ int main(int argc, char** argv)
         window.show();
         return QApplication::exec();
     }
-    // The program's own start-up sequence, with the loop watched for the first paint.
-    QApplication::setApplicationName(m712::Product);
+    // The program's own start-up sequence (its application object loads Qt's translations), with
+    // the loop watched for the first paint.
+    const shell::TApplication application(argc, argv, m712::Product);
     shell::TSessionSeams seams;
     seams.runEventLoop = [&probe](QWidget& window) {
         window.installEventFilter(&probe);

@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const long long spawnNs = std::atoll(argv[1]);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(m712r::Product);
+    // The program's own application object: it loads Qt's translations as M712R does.
+    const shell::TApplication application(argc, argv, m712r::Product);
     shell::TSessionSeams seams;
     seams.runEventLoop = [spawnNs](QWidget& window) {
         // Reported from the first paint of the window itself, then the loop ends.
