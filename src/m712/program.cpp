@@ -6,6 +6,8 @@
 #include "files/fileentries.h"
 #include "features/nameplate/namedfile.h"
 
+#include <QScopeGuard>
+
 namespace m712 {
 
 using namespace testset;
@@ -41,6 +43,9 @@ TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
 
 int TProgram::Run(const QString& namedFile)
 {
+    // A run the closing window ended never reaches its end in the window: what it measured is
+    // noted once the window has closed.
+    const auto noteLastRun = qScopeGuard([this] { Recovery.ResultsChanged(); });
     return Session.Run(MainForm, [this, namedFile] {
         const auto load = [this](const QString& fileName) { return LoadData(fileName); };
         if (namedFile.isEmpty())

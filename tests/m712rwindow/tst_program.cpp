@@ -49,12 +49,14 @@ void Entry(TMainForm& form, int i)
 TRecoveryCase<TProgram, TMainForm> MeasuredCell()
 {
     TRecoveryCase<TProgram, TMainForm> run;
-    run.MeasureRun = [](TProgram& program, TMainForm& form) {
+    run.Measure = [](TProgram& program, TMainForm& form) {
         form.AStart->trigger();
         form.OnDataStart();
         program.Link.Meter.MeterState = 3;
         program.Link.Meter.MeterResistance = 12.5f;
         form.OnData();
+    };
+    run.Stop = [](TMainForm& form) {
         form.AStop->trigger();
         form.OnThreadExit();
     };

@@ -56,7 +56,7 @@ QString VoltageCell(const TMainForm& form)
 TRecoveryCase<TProgram, TMainForm> NoLoadRun()
 {
     TRecoveryCase<TProgram, TMainForm> run;
-    run.MeasureRun = [](TProgram& program, TMainForm& form) {
+    run.Measure = [](TProgram& program, TMainForm& form) {
         form.ModeBox->setCurrentIndex(1);
         form.AStart->trigger();
         form.OnDataStart();
@@ -64,6 +64,8 @@ TRecoveryCase<TProgram, TMainForm> NoLoadRun()
         program.Results.NoLoadData.PhaseVoltage = {2.25f, 2.25f, 2.25f};
         program.Results.NoLoadData.LineVoltage = {3.75f, 3.75f, 3.75f};
         form.ShowData(); // as the run's refresh shows it
+    };
+    run.Stop = [](TMainForm& form) {
         form.AStop->trigger();
         form.OnThreadExit();
     };

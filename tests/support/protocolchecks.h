@@ -100,9 +100,11 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
         return form.result() == QDialog::Accepted;
     };
     QString dataDir;
+    QString recoveryFile;
     TProgramSession<TProgram> program(seams);
     program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
         dataDir = shell::DataDir();
+        recoveryFile = program->Recovery.FileName();
         QCOMPARE(form.MenuEntries.size(), entry + 2); // the help follows
         QCOMPARE(form.MenuEntries[entry]->text(), QStringLiteral("   Протокол испытаний"));
         auto& maker = program->Features.Protocol.Maker();
@@ -125,6 +127,8 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
         make();
         make(); // under a plain file
     });
+    // The results filled in stand for a run the window kept for recovery; not this check's subject.
+    QVERIFY(QFile::remove(recoveryFile));
     const QString offeredName =
         QDir(dataDir).filePath(features::protocol::DefaultProtocolName("№ 4711/26", dateTime.date()));
     QCOMPARE(offered, QStringList(3, "Протокол испытаний " + offeredName));

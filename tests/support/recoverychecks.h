@@ -29,8 +29,10 @@ namespace testing {
 template <class TProgram, class TWindow>
 struct TRecoveryCase
 {
-    // Plays one run that is ended by Stop and leaves results in the window.
-    std::function<void(TProgram&, TWindow&)> MeasureRun;
+    // Plays the start of a run and its first reading; the run goes on.
+    std::function<void(TProgram&, TWindow&)> Measure;
+    // Ends that run by Stop, which keeps its results in the window.
+    std::function<void(TWindow&)> Stop;
     // A measured value of that run as the grid shows it (empty when not shown).
     std::function<QString(TWindow&)> Shown;
     QString Expected; // what Shown gives after the run
@@ -107,11 +109,12 @@ void CheckRestored(window::TFormSeams seams, const TRecoveryCase<TProgram, TWind
     QCOMPARE(shown, QString());
 }
 
-// A run, then the window closed by the window system: nothing is asked on closing, and the next
-// start offers the results.
+// A run, then the window closed by the window system (after the run, or during it): nothing is
+// asked on closing, and the next start offers the results.
 template <class TProgram, class TWindow>
 void CheckRecoveryAfterClose(window::TFormSeams seams, const TRecoveryCase<TProgram, TWindow>& recovery,
-                             const std::function<QByteArray(TProgram&)>& image, QString& recoveryFile)
+                             const std::function<QByteArray(TProgram&)>& image, QString& recoveryFile,
+                             bool duringRun = false)
 {
     TDialogFake dialogs;
     QByteArray expected;
@@ -119,11 +122,15 @@ void CheckRecoveryAfterClose(window::TFormSeams seams, const TRecoveryCase<TProg
     program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
         recoveryFile = program->Recovery.FileName();
         QVERIFY(!QFileInfo::exists(recoveryFile));
-        recovery.MeasureRun(*program.operator->(), form);
+        recovery.Measure(*program.operator->(), form);
+        if (!duringRun)
+            recovery.Stop(form);
         QCOMPARE(recovery.Shown(form), recovery.Expected);
         expected = image(*program.operator->());
-        // Written at the run's end, in the program's own data-file format.
-        QCOMPARE(FileBytes(recoveryFile), expected);
+        // Written at the run's end, in the program's own data-file format; a run still going is
+        // written once the closing window has ended it.
+        if (!duringRun)
+            QCOMPARE(FileBytes(recoveryFile), expected);
     });
     QCOMPARE(dialogs.Shown, QStringList());
     CheckRestored(seams, recovery, recoveryFile, expected);
@@ -142,7 +149,8 @@ void RunRecoveryChild(window::TFormSeams seams, const TRecoveryCase<TProgram, TW
     TDialogFake dialogs;
     TProgramSession<TProgram> program(ManualRuns(std::move(seams)));
     program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
-        recovery.MeasureRun(*program.operator->(), form);
+        recovery.Measure(*program.operator->(), form);
+        recovery.Stop(form);
         std::printf("%s\n", image(*program.operator->()).toHex().constData());
         std::fflush(stdout);
         // Not killed within a minute: the parent is gone.
@@ -176,7 +184,7 @@ void CheckRecoveryAfterKill(window::TFormSeams seams, const TRecoveryCase<TProgr
     CheckRestored(seams, recovery, recoveryFile, QByteArray::fromHex(line.trimmed()));
 }
 
-// Both: closed, then killed.
+// All three: closed after a run, closed during one, killed after one.
 template <class TProgram, class TWindow>
 void CheckRecovery(window::TFormSeams seams, const TRecoveryCase<TProgram, TWindow>& recovery,
                    const std::function<QByteArray(TProgram&)>& image)
@@ -188,6 +196,9 @@ void CheckRecovery(window::TFormSeams seams, const TRecoveryCase<TProgram, TWind
             QFile::remove(recoveryFile);
     });
     CheckRecoveryAfterClose(seams, recovery, image, recoveryFile);
+    if (QTest::currentTestFailed())
+        return;
+    CheckRecoveryAfterClose(seams, recovery, image, recoveryFile, true);
     if (QTest::currentTestFailed())
         return;
     CheckRecoveryAfterKill(seams, recovery, recoveryFile);
