@@ -2,6 +2,7 @@
 
 #include "link/meter.h"
 #include "shell/numberformat.h"
+#include "testobject/resolution.h"
 
 #include <array>
 #include <cmath>
@@ -52,8 +53,7 @@ QString FormatResistance(double x)
         x = 0;
     if (x > 1999)
         return QStringLiteral(">2k");
-    const int decimals = x > 999.9 ? 0 : x >= 99.99 ? 1 : x >= 9.999 ? 2 : x < 0.9999 ? 4 : 3;
-    return shell::FormatFixed(x, decimals);
+    return shell::FormatFixed(x, testobject::MeterDecimals(x));
 }
 
 QString FormatVoltage(double x)

@@ -233,6 +233,7 @@ TJudgement NoLoadLossItem(const TNameplate& plate, std::optional<double> loss, c
         item.Note = c.Note;
     if (loss && !c.Factor) { // shown as measured, never judged uncorrected
         item.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
+        item.AsMeasured = true;
         return item;
     }
     if (loss)
@@ -252,10 +253,9 @@ TJudgedTest JudgeLowVoltage(const TNameplate& plate, const std::optional<TLowVol
     std::optional<double> voltage;
     QString fault;
     if (values) {
-        const auto power = Mean(values->Power);
         voltage = Mean(values->Voltage);
-        if (power && voltage)
-            loss = *power * 3 / 2; // the window's total: half the sum of the three pairs
+        if (voltage)
+            loss = LowVoltageLoss(*values);
         // Each pair is excited on its own: each must take power, at a voltage, with a current.
         fault = FirstFault({SignFault(values->Voltage, VoltageQuantity, PairParts),
                             SignFault(values->Current, CurrentQuantity, PairParts),
@@ -302,8 +302,10 @@ TJudgedTest JudgeNoLoad(const TNameplate& plate, const std::optional<TThreePhase
     }
     if (current.Measured && !currentFault.isEmpty())
         Refuse(current, currentFault, tolerance, TLimit::Above);
-    else if (current.Measured && !c.Factor) // shown as measured, never judged uncorrected
+    else if (current.Measured && !c.Factor) { // shown as measured, never judged uncorrected
         current.Tolerance = detail::ToleranceText(tolerance, TLimit::Above);
+        current.AsMeasured = true;
+    }
     else if (const QString range = RangeFault(current.Measured, PlausibleNoLoadCurrentPercent, QStringLiteral("i0"));
              !range.isEmpty())
         Refuse(current, range, tolerance, TLimit::Above);
@@ -445,6 +447,8 @@ void JudgeImpedanceRange(const TNameplate& plate, double ukAtTest, double urAtTe
     const double ux2 = ukAtTest * ukAtTest - urAtTest * urAtTest;
     const double low = std::sqrt(ux2 + std::pow(urAtTest * std::min(k->Low, 1 / k->High), 2));
     const double high = std::sqrt(ux2 + std::pow(urAtTest * std::max(k->High, 1 / k->Low), 2));
+    impedance.Lowest = low;
+    impedance.Highest = high;
     QString range = QStringLiteral("при %1 °C от %2 до %3 %")
                         .arg(Number(*plate.ReferenceTemperature, 1), Number(low, 3), Number(high, 3));
     if (!impedance.Declared || !(*impedance.Declared > 0)) {
@@ -492,7 +496,9 @@ void JudgeLoadReading(const TNameplate& plate, const TThreePhaseReading& reading
     if (!reference.Reference) {
         // Shown at rated current but not judged: the missing correction may well exceed the tolerance.
         loss.Measured = lossAtRated;
+        loss.AsMeasured = true;
         loss.Tolerance = detail::ToleranceText(plate.Judgement.LoadLossTolerancePercent, TLimit::Above);
+        impedance.AsMeasured = true;
         if (!noReactance)
             JudgeImpedanceRange(plate, ukAtTest, urAtTest, impedance);
         return;
@@ -714,6 +720,12 @@ TJudgedTest JudgeGroup(const TNameplate& plate, const TTestSetValues& values)
 }
 
 } // namespace
+
+std::optional<double> LowVoltageLoss(const TLowVoltageValues& values)
+{
+    const auto power = Mean(values.Power);
+    return power ? std::optional(*power * 3 / 2) : std::nullopt;
+}
 
 TVerdict Overall(const TJudgementSheet& sheet)
 {

@@ -33,6 +33,13 @@ struct TJudgement
     // the rating gives): a fault of the connections or the ratios typed, never judged.
     bool Implausible = false;
     QString Basis = {}; // where the tolerance comes from: the standard's clause, or the plate's setting
+    // Shown as measured: the correction the item needs could not be made (the note says why), so the
+    // value is neither judged nor comparable with another test's corrected one.
+    bool AsMeasured = false;
+    // Where only the bounds of the correction are known (uk without the windings' temperature): the
+    // lowest and the highest value the item may have once corrected.
+    std::optional<double> Lowest = {};
+    std::optional<double> Highest = {};
 
     bool operator==(const TJudgement&) const = default;
 };
@@ -87,6 +94,10 @@ struct TLowVoltageValues // per winding pair AB, BC, CA, excited one at a time
     TOptionalTriple Power;   // W
 };
 
+// The three-phase loss the window shows for the low-voltage test, W: half the sum of the three pairs;
+// empty unless all three were measured.
+std::optional<double> LowVoltageLoss(const TLowVoltageValues& values);
+
 struct TThreePhaseValues
 {
     TOptionalTriple LineVoltage; // V, AB, BC, CA
@@ -120,6 +131,16 @@ TJudgementSheet JudgeTestSet(const TNameplate& nameplate, const TTestSetValues& 
                              const std::optional<TResistanceGrid>& resistances);
 // The resistance meter's results.
 TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceGrid& grid);
+
+// The factor that brings a resistance of a grid row to the reference temperature,
+// R (C + θ_ref) / (C + θ) with the row's winding material, or why the row stays as measured.
+struct TTemperatureCorrection
+{
+    std::optional<double> Factor;
+    QString Note;    // how the row's values are given: "при 75 °C", "при температуре измерения (...)"
+    QString Missing; // what the plate lacks for the correction, empty when it is made
+};
+TTemperatureCorrection ResistanceCorrection(const TNameplate& nameplate, int row);
 
 // A resistance as the meter's table stores it: -1 (or any negative, zero or non-finite number) is
 // no value.

@@ -58,6 +58,22 @@ struct TJudgementSettings
     bool operator==(const TJudgementSettings&) const = default;
 };
 
+// How far a result may move from an earlier test of the same transformer before the comparison flags
+// it, percent of the earlier value. No standard sets most of these for a change since an earlier test:
+// they are the figures of field practice (the README says where each comes from). Kept in the
+// nameplate's file, since they belong to this transformer.
+struct TComparisonLimits
+{
+    double ResistancePercent = 2;      // ± at the reference temperature, cell by cell
+    double RatioPercent = 0.5;         // ± per tap and pair
+    double NoLoadLossPercent = 10;     // an increase of P0
+    double NoLoadCurrentPercent = 30;  // an increase of i0 (residual magnetism alone moves it a lot)
+    double LoadLossPercent = 5;        // an increase of Pk at the reference temperature
+    double ImpedancePercent = 3;       // ± of uk
+
+    bool operator==(const TComparisonLimits&) const = default;
+};
+
 // Every number that the plate does not give stays empty: "not known", never 0.
 struct TNameplate
 {
@@ -81,6 +97,7 @@ struct TNameplate
     std::optional<double> ImpedancePercent;            // uk
     std::optional<double> WindingTemperature;          // °C at the time of the test
     TJudgementSettings Judgement;
+    TComparisonLimits Comparison;
 
     bool operator==(const TNameplate&) const = default;
 };

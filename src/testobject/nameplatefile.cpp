@@ -90,12 +90,15 @@ QJsonValue MaterialValue(const std::optional<TMaterial>& m)
     return m ? QJsonValue(QLatin1String(MaterialKey(*m))) : QJsonValue();
 }
 
-struct TToleranceField
+// A percentage of the judgement settings or of the comparison limits: its key, its name in messages.
+template <class TSettings> struct TPercentField
 {
     const char* Key;
     const char* Name;
-    double TJudgementSettings::*Member;
+    double TSettings::*Member;
 };
+using TToleranceField = TPercentField<TJudgementSettings>;
+using TLimitField = TPercentField<TComparisonLimits>;
 
 const std::array<TToleranceField, 6>& ToleranceFields()
 {
@@ -112,6 +115,20 @@ const std::array<TToleranceField, 6>& ToleranceFields()
          &TJudgementSettings::ImpedanceTolerancePercent},
         {"imbalanceTolerancePercent", "Допуск небаланса сопротивлений, %",
          &TJudgementSettings::ImbalanceTolerancePercent},
+    }};
+    return fields;
+}
+
+const std::array<TLimitField, 6>& LimitFields()
+{
+    static const std::array<TLimitField, 6> fields{{
+        {"resistancePercent", "Предел изменения сопротивления обмоток, %", &TComparisonLimits::ResistancePercent},
+        {"ratioPercent", "Предел изменения коэффициента трансформации, %", &TComparisonLimits::RatioPercent},
+        {"noLoadLossPercent", "Предел роста потерь холостого хода, %", &TComparisonLimits::NoLoadLossPercent},
+        {"noLoadCurrentPercent", "Предел роста тока холостого хода, %", &TComparisonLimits::NoLoadCurrentPercent},
+        {"loadLossPercent", "Предел роста потерь короткого замыкания, %", &TComparisonLimits::LoadLossPercent},
+        {"impedancePercent", "Предел изменения напряжения короткого замыкания, %",
+         &TComparisonLimits::ImpedancePercent},
     }};
     return fields;
 }
@@ -198,16 +215,36 @@ private:
 
 // The judgement settings came after the first files were written: every key may be missing and then
 // keeps its default.
-QString ReadJudgement(const QJsonObject& o, TJudgementSettings& j)
+template <class TSettings, std::size_t N>
+QString ReadPercents(const QJsonObject& o, const std::array<TPercentField<TSettings>, N>& fields, TSettings& settings)
 {
-    for (const TToleranceField& f : ToleranceFields()) {
+    for (const TPercentField<TSettings>& f : fields) {
         const QJsonValue v = o.value(QLatin1String(f.Key));
         if (v.isUndefined())
             continue;
         if (!v.isDouble())
             return IllTyped(QLatin1String(f.Key));
-        j.*f.Member = v.toDouble();
+        settings.*f.Member = v.toDouble();
     }
+    return {};
+}
+
+template <class TSettings, std::size_t N>
+QString CheckPercents(const std::array<TPercentField<TSettings>, N>& fields, const TSettings& settings)
+{
+    for (const TPercentField<TSettings>& f : fields) {
+        const double value = settings.*f.Member;
+        if (!std::isfinite(value) || value <= 0 || value > 100)
+            return QStringLiteral("%1: значение %2 недопустимо, нужно больше 0 и не больше 100")
+                .arg(QString::fromUtf8(f.Name), QString::number(value, 'g', 10));
+    }
+    return {};
+}
+
+QString ReadJudgement(const QJsonObject& o, TJudgementSettings& j)
+{
+    if (QString error = ReadPercents(o, ToleranceFields(), j); !error.isEmpty())
+        return error;
     for (auto [key, side] : {std::pair{"noLoadSide", &j.NoLoadSide}, std::pair{"loadSide", &j.LoadSide}}) {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined())
@@ -252,6 +289,12 @@ std::optional<TNameplate> ReadFields(const TJsonReader& r, QString& error)
         error = IllTyped(QStringLiteral("judgement"));
     if (!error.isEmpty() || failed(ReadJudgement(judgement.toObject(), n.Judgement)))
         return std::nullopt;
+    // The comparison limits came later still, and are written only where they are not the defaults.
+    const QJsonValue comparison = r.Value("comparison");
+    if (!comparison.isUndefined() && !comparison.isObject())
+        error = IllTyped(QStringLiteral("comparison"));
+    if (!error.isEmpty() || failed(ReadPercents(comparison.toObject(), LimitFields(), n.Comparison)))
+        return std::nullopt;
     if (!SetVectorGroup(n, group, error) || failed(CheckNameplate(n)))
         return std::nullopt;
     return n;
@@ -280,12 +323,10 @@ QString CheckNameplate(const TNameplate& nameplate)
         if (!error.isEmpty())
             return error;
     }
-    for (const TToleranceField& f : ToleranceFields()) {
-        const double value = nameplate.Judgement.*f.Member;
-        if (!std::isfinite(value) || value <= 0 || value > 100)
-            return QStringLiteral("%1: значение %2 недопустимо, нужно больше 0 и не больше 100")
-                .arg(QString::fromUtf8(f.Name), QString::number(value, 'g', 10));
-    }
+    for (const QString& error : {CheckPercents(ToleranceFields(), nameplate.Judgement),
+                                 CheckPercents(LimitFields(), nameplate.Comparison)})
+        if (!error.isEmpty())
+            return error;
     if (nameplate.HighVoltage && nameplate.LowVoltage && *nameplate.HighVoltage <= *nameplate.LowVoltage)
         return QStringLiteral("Напряжение ВН должно быть больше напряжения НН");
     return CheckTaps(nameplate);
@@ -308,6 +349,13 @@ QByteArray SaveNameplate(const TNameplate& nameplate)
         o.insert(QLatin1String(f.Key), value ? QJsonValue(*value) : QJsonValue());
     }
     o.insert(QStringLiteral("judgement"), JudgementObject(nameplate.Judgement));
+    // A plate at the default limits keeps the bytes it had before there were limits.
+    if (nameplate.Comparison != TComparisonLimits{}) {
+        QJsonObject limits;
+        for (const TLimitField& f : LimitFields())
+            limits.insert(QLatin1String(f.Key), nameplate.Comparison.*f.Member);
+        o.insert(QStringLiteral("comparison"), limits);
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

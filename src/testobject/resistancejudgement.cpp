@@ -21,34 +21,6 @@ QString RowName(int row)
     return row == 0 ? QStringLiteral("НН") : QStringLiteral("ВН отв. %1").arg(row);
 }
 
-// R_ref = R (C + θ_ref) / (C + θ) for the row's winding, or why the values stay as measured.
-struct TTemperatureCorrection
-{
-    std::optional<double> Factor;
-    QString Note;
-};
-
-TTemperatureCorrection ResistanceCorrection(const TNameplate& plate, int row)
-{
-    const auto& material = row == 0 ? plate.LowMaterial : plate.HighMaterial;
-    QString missing;
-    if (!plate.ReferenceTemperature)
-        missing = QStringLiteral("нет температуры приведения");
-    else if (!plate.WindingTemperature)
-        missing = QStringLiteral("нет температуры обмоток");
-    else if (!material)
-        missing = QStringLiteral("не указан материал обмотки");
-    std::optional<double> factor;
-    if (missing.isEmpty()) {
-        factor = detail::TemperatureFactor(*material, *plate.WindingTemperature, *plate.ReferenceTemperature);
-        if (!factor)
-            missing = QStringLiteral("неверная температура обмоток");
-    }
-    if (!missing.isEmpty())
-        return {std::nullopt, QStringLiteral("при температуре измерения (%1)").arg(missing)};
-    return {factor, QStringLiteral("при %1 °C").arg(Number(*plate.ReferenceTemperature, 1))};
-}
-
 std::optional<double> Corrected(std::optional<double> value, const TTemperatureCorrection& c)
 {
     return value ? std::optional(*value * c.Factor.value_or(1)) : std::nullopt;
@@ -202,6 +174,27 @@ QStringList RowsNotMeasured(const TNameplate& plate, const TResistanceGrid& grid
 }
 
 } // namespace
+
+TTemperatureCorrection ResistanceCorrection(const TNameplate& plate, int row)
+{
+    const auto& material = row == 0 ? plate.LowMaterial : plate.HighMaterial;
+    QString missing;
+    if (!plate.ReferenceTemperature)
+        missing = QStringLiteral("нет температуры приведения");
+    else if (!plate.WindingTemperature)
+        missing = QStringLiteral("нет температуры обмоток");
+    else if (!material)
+        missing = QStringLiteral("не указан материал обмотки");
+    std::optional<double> factor;
+    if (missing.isEmpty()) {
+        factor = detail::TemperatureFactor(*material, *plate.WindingTemperature, *plate.ReferenceTemperature);
+        if (!factor)
+            missing = QStringLiteral("неверная температура обмоток");
+    }
+    if (!missing.isEmpty())
+        return {std::nullopt, QStringLiteral("при температуре измерения (%1)").arg(missing), missing};
+    return {factor, QStringLiteral("при %1 °C").arg(Number(*plate.ReferenceTemperature, 1)), {}};
+}
 
 TJudgementSheet JudgeResistances(const TNameplate& nameplate, const TResistanceGrid& grid)
 {

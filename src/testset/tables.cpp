@@ -2,6 +2,7 @@
 
 #include "shell/numberformat.h"
 #include "status.h"
+#include "testobject/resolution.h"
 
 #include <cmath>
 
@@ -29,9 +30,7 @@ TTextTable MakeTextTable(int rows)
 
 QString FormatValue(double value)
 {
-    const double magnitude = std::fabs(value);
-    const int decimals = magnitude >= 10000 ? 0 : magnitude >= 1000 ? 1 : magnitude >= 100 ? 2 : 3;
-    return shell::FormatFixed(value, decimals);
+    return shell::FormatFixed(value, testobject::TestSetDecimals(value));
 }
 
 QString FormatFormFactor(double value) { return shell::FormatFixed(value, 4); }

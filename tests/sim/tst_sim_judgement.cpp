@@ -5,6 +5,7 @@
 #include "judgementlines.h"
 #include "testset/judging.h"
 #include "modelrun.h"
+#include "productplate.h"
 
 #include <QtTest>
 
@@ -13,38 +14,6 @@ using namespace testing;
 Q_DECLARE_METATYPE(sim::TTransformerFaults)
 
 namespace {
-
-// The product's nameplate of a simulator transformer, as an engineer types it off the plate.
-testobject::TNameplate ProductPlate(const sim::TNameplate& n, double windingTemperature)
-{
-    testobject::TNameplate plate;
-    plate.RatedPowerKva = n.PowerKva;
-    plate.HighVoltage = n.HighKv * 1000;
-    plate.LowVoltage = n.LowKv * 1000;
-    plate.TapCount = sim::TapCount;
-    plate.Tap1OffsetPercent = n.TopTapPercent;
-    plate.TapStepPercent = n.TapStepPercent;
-    QString error;
-    testobject::SetVectorGroup(plate, sim::VectorGroupText(n.Group), error);
-    plate.HighMaterial = plate.LowMaterial = testobject::TMaterial::Copper;
-    plate.NoLoadLossW = n.NoLoadLossKw * 1000;
-    plate.NoLoadCurrentPercent = n.NoLoadCurrentPercent;
-    plate.LoadLossW = n.LoadLossKw * 1000;
-    plate.ImpedancePercent = n.ImpedancePercent;
-    plate.WindingTemperature = windingTemperature;
-    return plate;
-}
-
-// Every connection the meter can make, as it reads them: the truth's resistances.
-testobject::TResistanceGrid MeterGrid(const sim::TTransformer& t)
-{
-    testobject::TResistanceGrid grid;
-    for (int row = 0; row < testobject::ResistanceRows; ++row)
-        for (int channel = 0; channel < testobject::ResistanceColumns; ++channel)
-            if (const auto cell = t.Cell(row, channel))
-                grid[std::size_t(row)][std::size_t(channel)] = cell->Resistance;
-    return grid;
-}
 
 QStringList Decided(const QStringList& truth)
 {

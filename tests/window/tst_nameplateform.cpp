@@ -162,6 +162,10 @@ private slots:
             << "ImbalanceToleranceEdit"
             << "0"
             << "Допуск небаланса сопротивлений, %: значение 0 недопустимо, нужно больше 0 и не больше 100";
+        QTest::newRow("comparison limit above 100")
+            << "LoadLossLimitEdit"
+            << "150"
+            << "Предел роста потерь короткого замыкания, %: значение 150 недопустимо, нужно больше 0 и не больше 100";
     }
 
     void refused()
@@ -189,6 +193,18 @@ private slots:
         QCOMPARE(dialogs.Shown.size(), 2);
         QVERIFY(form.isVisible());
         QCOMPARE(form.Nameplate(), FullPlate());
+    }
+
+    // The comparison limits show the plate's and are read back into it.
+    void comparisonLimits()
+    {
+        TNameplateForm form(FullPlate(), {}, true);
+        QCOMPARE(Edit(form, "ResistanceLimitEdit")->text(), QStringLiteral("2"));
+        QCOMPARE(Edit(form, "ImpedanceLimitEdit")->text(), QStringLiteral("3"));
+        Edit(form, "ResistanceLimitEdit")->setText(QStringLiteral("1,5"));
+        TNameplate expected = FullPlate();
+        expected.Comparison.ResistancePercent = 1.5;
+        QCOMPARE(form.ReadNameplate(), std::optional(expected));
     }
 
     // A new plate's save dialog starts in the program's documents, named by the serial number; a

@@ -40,12 +40,9 @@ enum class TFormat { Value, Resistance };
 
 bool DecimalsFit(double shown, int decimals, TFormat format)
 {
-    const double x = std::abs(shown);
-    if (format == TFormat::Resistance) {
-        const int band = x > 999.9 ? 0 : x >= 99.99 ? 1 : x >= 9.999 ? 2 : x < 0.9999 ? 4 : 3;
-        return decimals == band;
-    }
-    const int band = x >= 10000 ? 0 : x >= 1000 ? 1 : x >= 100 ? 2 : 3;
+    if (format == TFormat::Resistance)
+        return decimals == ResistanceDecimals(shown);
+    const int band = ValueDecimals(shown);
     return decimals == band || decimals == band + 1;
 }
 
@@ -241,6 +238,18 @@ TExportCheck CheckExport(const TTransformer& transformer, const QByteArray& csv)
     }
     c.Result.Lines << QStringLiteral("checked %1, wrong %2").arg(c.Result.Checked).arg(c.Result.Wrong);
     return c.Result;
+}
+
+int ValueDecimals(double value)
+{
+    const double x = std::abs(value);
+    return x >= 10000 ? 0 : x >= 1000 ? 1 : x >= 100 ? 2 : 3;
+}
+
+int ResistanceDecimals(double ohms)
+{
+    const double x = std::abs(ohms);
+    return x > 999.9 ? 0 : x >= 99.99 ? 1 : x >= 9.999 ? 2 : x < 0.9999 ? 4 : 3;
 }
 
 } // namespace sim

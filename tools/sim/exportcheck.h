@@ -25,4 +25,9 @@ struct TExportCheck
 // Which program wrote the file is told by its first line.
 TExportCheck CheckExport(const TTransformer& transformer, const QByteArray& csv);
 
+// The decimals the programs show of a value of this size, chosen before rounding: the test set's
+// readings and ratios, and the meter's resistances by its own bands.
+int ValueDecimals(double value);
+int ResistanceDecimals(double ohms);
+
 } // namespace sim

@@ -338,7 +338,19 @@ const QString TruthVerdictsHelp = QStringLiteral(
     "  judge trend <tap> <v>                  taps 2..10: every resistance stepped from the previous tap "
     "the way the turns did\n"
     "<v> is pass, fail or marginal (so near the limit that the instruments' noise decides). An item "
-    "without a line is not judged.\n");
+    "without a line is not judged.\n"
+    "Then one line per item a comparison with an earlier test must flag or not: this transformer with its "
+    "faults (--shorted-turn, --contact-fault, --imbalance) against the same transformer without them, "
+    "both at the reference temperature (a --winding-temperature of either test is corrected away and "
+    "flags nothing):\n"
+    "  compare ratio <tap> <AB|BC|CA> <c>     changed by more than 0.5 %\n"
+    "  compare resistance <row> <channel> <c> changed by more than 2 % (every cell the windings have)\n"
+    "  compare low-voltage-loss <c>           \"Pобщ.\" at the same voltage up by more than 10 %\n"
+    "  compare no-load-loss <c>               at rated voltage up by more than 10 %\n"
+    "  compare no-load-current <c>            at rated voltage up by more than 30 %\n"
+    "  compare load-loss <c>                  at rated current, up by more than 5 %\n"
+    "  compare impedance <c>                  uk changed by more than 3 %\n"
+    "<c> is flag, same or marginal; a change within the two readings' last digits shown is the same.\n");
 
 QString HelpText(const QCommandLineParser& parser)
 {

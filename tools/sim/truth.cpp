@@ -1,5 +1,6 @@
 #include "truth.h"
 
+#include "compare.h"
 #include "judge.h"
 #include "modelset.h"
 
@@ -41,6 +42,11 @@ QString TruthText(const TTransformer& t, bool reversedPhases)
                        "a line is not judged. Tolerances: ratio 0.5 %, no-load loss +15 %, no-load "
                        "current +30 %, load loss at the reference temperature +15 %, impedance voltage "
                        "10 %, imbalance 2 %; trend: each tap's resistances step the way its turns do"),
+        QStringLiteral("# compare ratio <tap> <AB|BC|CA> | resistance <row> <channel> | low-voltage-loss | "
+                       "no-load-loss | no-load-current | load-loss | impedance, then flag, same or marginal: this "
+                       "transformer against itself without its faults, both at the reference temperature. Limits: "
+                       "ratio 0.5 %, resistance 2 %, no-load loss +10 %, no-load current +30 %, load loss +5 %, "
+                       "impedance voltage 3 %, and never within the two readings' last digits shown"),
         "transformer " + n.Name,
         "power-kva " + Number(n.PowerKva),
         "high-kv " + Number(n.HighKv),
@@ -74,7 +80,7 @@ QString TruthText(const TTransformer& t, bool reversedPhases)
                          .arg(ChannelNames[channel],
                               cell ? Number(cell->Resistance) : QStringLiteral("none"));
         }
-    lines << ExpectedJudgements(t, reversedPhases);
+    lines << ExpectedJudgements(t, reversedPhases) << ExpectedComparisons(t);
     return lines.join('\n') + '\n';
 }
 

@@ -2,7 +2,8 @@
 
 // What a test can check the programs' results against: the values a transformer gives, one per line as
 // "<what> <arguments...> <value>", so that a shell script reads them with awk, and the verdicts the
-// programs should reach, "judge <item> <arguments...> <verdict>" (see judge.h).
+// programs should reach, "judge <item> <arguments...> <verdict>" (see judge.h), and what a comparison
+// with the same transformer tested before its faults must flag, "compare <item> ..." (see compare.h).
 #include "transformer.h"
 
 #include <QString>

@@ -161,18 +161,39 @@ void TNameplateForm::CreateJudgementSections(bool resistanceFile)
         AddResistanceFile();
 
     AddSection(QStringLiteral("Допуски"));
+    const auto judgement = [](double TJudgementSettings::*member) {
+        return [member](TNameplate& n) -> double& { return n.Judgement.*member; };
+    };
     AddTolerance("RatioToleranceEdit", QStringLiteral("Допуск коэффициента трансформации, %"),
-                 &TJudgementSettings::RatioTolerancePercent);
+                 judgement(&TJudgementSettings::RatioTolerancePercent));
     AddTolerance("NoLoadLossToleranceEdit", QStringLiteral("Допуск потерь холостого хода, %"),
-                 &TJudgementSettings::NoLoadLossTolerancePercent);
+                 judgement(&TJudgementSettings::NoLoadLossTolerancePercent));
     AddTolerance("NoLoadCurrentToleranceEdit", QStringLiteral("Допуск тока холостого хода, %"),
-                 &TJudgementSettings::NoLoadCurrentTolerancePercent);
+                 judgement(&TJudgementSettings::NoLoadCurrentTolerancePercent));
     AddTolerance("LoadLossToleranceEdit", QStringLiteral("Допуск потерь короткого замыкания, %"),
-                 &TJudgementSettings::LoadLossTolerancePercent);
+                 judgement(&TJudgementSettings::LoadLossTolerancePercent));
     AddTolerance("ImpedanceToleranceEdit", QStringLiteral("Допуск напряжения короткого замыкания, %"),
-                 &TJudgementSettings::ImpedanceTolerancePercent);
+                 judgement(&TJudgementSettings::ImpedanceTolerancePercent));
     AddTolerance("ImbalanceToleranceEdit", QStringLiteral("Допуск небаланса сопротивлений, %"),
-                 &TJudgementSettings::ImbalanceTolerancePercent);
+                 judgement(&TJudgementSettings::ImbalanceTolerancePercent));
+
+    AddSection(QStringLiteral("Сравнение с предыдущими испытаниями"));
+    const auto limit = [](double testobject::TComparisonLimits::*member) {
+        return [member](TNameplate& n) -> double& { return n.Comparison.*member; };
+    };
+    using testobject::TComparisonLimits;
+    AddTolerance("ResistanceLimitEdit", QStringLiteral("Предел изменения сопротивления обмоток, %"),
+                 limit(&TComparisonLimits::ResistancePercent));
+    AddTolerance("RatioLimitEdit", QStringLiteral("Предел изменения коэффициента трансформации, %"),
+                 limit(&TComparisonLimits::RatioPercent));
+    AddTolerance("NoLoadLossLimitEdit", QStringLiteral("Предел роста потерь холостого хода, %"),
+                 limit(&TComparisonLimits::NoLoadLossPercent));
+    AddTolerance("NoLoadCurrentLimitEdit", QStringLiteral("Предел роста тока холостого хода, %"),
+                 limit(&TComparisonLimits::NoLoadCurrentPercent));
+    AddTolerance("LoadLossLimitEdit", QStringLiteral("Предел роста потерь короткого замыкания, %"),
+                 limit(&TComparisonLimits::LoadLossPercent));
+    AddTolerance("ImpedanceLimitEdit", QStringLiteral("Предел изменения напряжения короткого замыкания, %"),
+                 limit(&TComparisonLimits::ImpedancePercent));
 }
 
 QHBoxLayout* TNameplateForm::CreateButtons()
@@ -255,18 +276,18 @@ void TNameplateForm::AddCount(const char* name, const QString& label,
                          }});
 }
 
-void TNameplateForm::AddTolerance(const char* name, const QString& label, double TJudgementSettings::*member)
+void TNameplateForm::AddTolerance(const char* name, const QString& label, std::function<double&(TNameplate&)> field)
 {
     QLineEdit* edit = NewEdit(name, label);
     FBindings.push_back(
-        {edit, label, [edit, member](TNameplate& n) { edit->setText(NumberFieldText(n.Judgement.*member)); },
-         [edit, member, label](TNameplate& n) {
+        {edit, label, [edit, field](TNameplate& n) { edit->setText(NumberFieldText(field(n))); },
+         [edit, field, label](TNameplate& n) {
              std::optional<double> value;
              QString error = ReadBox(edit, label, value);
              if (error.isEmpty() && !value)
                  error = QStringLiteral("%1: нужно ввести значение").arg(label);
              if (error.isEmpty())
-                 n.Judgement.*member = *value;
+                 field(n) = *value;
              return error;
          }});
 }

@@ -79,7 +79,8 @@ private:
     // A whole number; `access` leads to it inside the plate.
     void AddCount(const char* name, const QString& label,
                   std::optional<int>& (*access)(testobject::TNameplate&), const QString& placeholder);
-    void AddTolerance(const char* name, const QString& label, double testobject::TJudgementSettings::*member);
+    // A percentage that must be given: a judgement tolerance or a comparison limit.
+    void AddTolerance(const char* name, const QString& label, std::function<double&(testobject::TNameplate&)> field);
     void AddGroupBox();
     void AddMaterial(const char* name, const QString& label,
                      std::optional<testobject::TMaterial> testobject::TNameplate::*member);

@@ -1,0 +1,147 @@
+// The comparison held against the simulator's truth: the transformer tested years ago without its
+// faults and today with them, each measured through M712's own computations and its resistances as
+// the meter reads them, must flag exactly what `m712-sim --print-truth` says.
+#include "comparison/comparison.h"
+#include "compare.h"
+#include "sim/modelrun.h"
+#include "sim/productplate.h"
+#include "testset/judging.h"
+
+#include <QtTest>
+
+using namespace testing;
+
+Q_DECLARE_METATYPE(sim::TTransformerFaults)
+
+namespace {
+
+const QString Decided = QStringLiteral(" marginal");
+
+// "ВН отв. 3, AB" -> "3 AB", "НН, AN" -> "0 AN", "Отв. 3, AB" -> "3 AB".
+QString CellKey(const QString& item)
+{
+    QString key = item;
+    key.replace(QStringLiteral("ВН отв. "), QString()).replace(QStringLiteral("НН"), QStringLiteral("0"));
+    return key.remove(QStringLiteral("Отв. ")).remove(QLatin1Char(','));
+}
+
+QString ItemKey(const QString& title, const comparison::TComparedItem& item)
+{
+    if (title == QStringLiteral("Коэффициент трансформации"))
+        return QStringLiteral("ratio ") + CellKey(item.Item);
+    if (title == QStringLiteral("Сопротивление обмоток"))
+        return QStringLiteral("resistance ") + CellKey(item.Item);
+    if (title == QStringLiteral("Холостой ход при малом напряжении"))
+        return QStringLiteral("low-voltage-loss");
+    if (item.Quantity.startsWith(QStringLiteral("P0")))
+        return QStringLiteral("no-load-loss");
+    if (item.Quantity.startsWith(QStringLiteral("i0")))
+        return QStringLiteral("no-load-current");
+    return item.Quantity.startsWith(QStringLiteral("Pк")) ? QStringLiteral("load-loss") : QStringLiteral("impedance");
+}
+
+// The comparison in the truth's words; an item not compared says so instead of a verdict.
+QStringList ComparisonLines(const comparison::TComparison& c)
+{
+    QStringList lines;
+    for (const auto& test : c.Tests)
+        for (const auto& item : test.Items)
+            lines << QStringLiteral("compare %1 %2")
+                         .arg(ItemKey(test.Title, item),
+                              item.Verdict == testobject::TVerdict::Fail   ? QStringLiteral("flag")
+                              : item.Verdict == testobject::TVerdict::Pass ? QStringLiteral("same")
+                                                                           : QStringLiteral("not compared: ") + item.Note);
+    return lines;
+}
+
+struct TVisit
+{
+    comparison::TTestSetTest TestSet;
+    comparison::TMeterTest Meter;
+};
+
+// One visit to the transformer: both instruments, the plate with that day's winding temperature.
+TVisit Visit(const sim::TModelOptions& base, const sim::TTransformerFaults& faults, const QDate& date)
+{
+    sim::TModelOptions options = base;
+    options.TransformerFaults = faults;
+    const sim::TTransformer t(options.Nameplate, faults);
+    const auto plate = ProductPlate(options.Nameplate, t.WindingTemperature());
+    const testobject::TResistanceGrid grid = MeterGrid(t);
+    return {{plate, testset::TestSetValues(MeasuredResults(options, {})), grid, date}, {plate, grid, date}};
+}
+
+} // namespace
+
+class TestComparisonSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void flagsAsTheTruthSays_data()
+    {
+        QTest::addColumn<sim::TTransformerFaults>("earlier");
+        QTest::addColumn<sim::TTransformerFaults>("today");
+        QTest::addColumn<QStringList>("flagged"); // the truth's flags, as a cross-check of the row
+        const sim::TTransformerFaults sound;
+        QTest::newRow("sound both times") << sound << sound << QStringList{};
+        sim::TTransformerFaults cold;
+        cold.WindingTemperature = 12;
+        sim::TTransformerFaults warm;
+        warm.WindingTemperature = 41;
+        QTest::newRow("12 °C then 41 °C") << cold << warm << QStringList{};
+        sim::TTransformerFaults shorted;
+        shorted.ShortedTurn = sim::TPhaseFault{0, 2};
+        QStringList ratios;
+        for (int tap = 1; tap <= sim::TapCount; ++tap)
+            ratios << QStringLiteral("ratio %1 AB").arg(tap) << QStringLiteral("ratio %1 CA").arg(tap);
+        QTest::newRow("shorted turn A 2 %") << sound << shorted << ratios;
+        sim::TTransformerFaults contact;
+        contact.Contact = sim::TContactFault{3, 150};
+        contact.WindingTemperature = 30;
+        QStringList cells;
+        for (const char* pair : {"AB", "BC", "CA"})
+            cells << QStringLiteral("resistance 3 %1").arg(QLatin1String(pair));
+        QTest::newRow("contact at tap 3, windings at 30 °C") << cold << contact << cells;
+        sim::TTransformerFaults imbalance;
+        imbalance.Imbalance = sim::TPhaseFault{1, 10};
+        // The delta's pair BC carries phase B's winding alone (+6.5 %), AB and CA only in parallel
+        // (+1.6 %); the low-voltage star's milliohms move less than the meter's last digit.
+        QStringList phaseB;
+        for (int row = 1; row < sim::MeterRows; ++row)
+            phaseB << QStringLiteral("resistance %1 BC").arg(row);
+        QTest::newRow("phase B 10 % up") << sound << imbalance << phaseB;
+    }
+
+    void flagsAsTheTruthSays()
+    {
+        QFETCH(sim::TTransformerFaults, earlier);
+        QFETCH(sim::TTransformerFaults, today);
+        QFETCH(QStringList, flagged);
+        const sim::TModelOptions options = Model(QStringLiteral("630-dyn11"));
+        const QStringList truth = sim::ExpectedComparisons(sim::TTransformer(options.Nameplate, today));
+        QStringList truthFlags;
+        for (const QString& line : truth)
+            if (line.endsWith(QStringLiteral(" flag")))
+                truthFlags << line.section(QLatin1Char(' '), 1, -2);
+        std::sort(truthFlags.begin(), truthFlags.end());
+        std::sort(flagged.begin(), flagged.end());
+        QCOMPARE(truthFlags, flagged);
+
+        const TVisit before = Visit(options, earlier, QDate(2019, 5, 12));
+        const TVisit now = Visit(options, today, QDate(2026, 12, 13));
+        QStringList compared = ComparisonLines(comparison::CompareTestSets(before.TestSet, now.TestSet));
+        compared << ComparisonLines(comparison::CompareResistances(before.Meter, now.Meter));
+        QStringList wrong;
+        for (const QString& line : truth)
+            if (!line.endsWith(Decided) && !compared.contains(line))
+                wrong << QStringLiteral("truth: ") + line;
+        for (const QString& line : compared)
+            if (!truth.contains(line) && !truth.contains(line.section(QLatin1Char(' '), 0, -2) + Decided))
+                wrong << QStringLiteral("compared: ") + line;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComparisonSim)
+#include "tst_comparison_sim.moc"

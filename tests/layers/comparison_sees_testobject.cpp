@@ -1,0 +1,1 @@
+#include "testobject/judgement.h" // the comparison corrects as the judgements do

@@ -1,0 +1,1 @@
+#include "comparison/comparison.h" // the test object knows nothing of comparing tests
