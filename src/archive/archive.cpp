@@ -33,9 +33,14 @@ struct TSqlFailure
     QSqlError Error;
 };
 
+int Code(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xff; // the primary code of an extended one
+}
+
 QString Reason(const QSqlError& error)
 {
-    switch (error.nativeErrorCode().toInt() & 0xff) {
+    switch (Code(error)) {
     case Full:
         return texts::DiskFull;
     case Busy:
@@ -329,6 +334,10 @@ void TArchive::Prepare(bool readOnly, bool fresh)
         FStatus = {TAccess::ReadWrite, {}};
     } catch (const TSqlFailure& failure) {
         QSqlDatabase::database(FConnection, false).close();
+        // A medium whose permissions the folder's do not show (a CD, a share on Windows): SQLite
+        // opened it for reading only and refused the first write.
+        if (!readOnly && Code(failure.Error) == ReadOnly && Connect(true, false))
+            return Prepare(true, false);
         FStatus = {TAccess::Refused, texts::NotOpened(FPath, Reason(failure.Error))};
     }
 }
