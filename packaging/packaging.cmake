@@ -56,7 +56,7 @@ m712_program_icon(M712R m712r)
 # Every program the packages install. cpack with Ninja installs from the build tree without
 # building anything, so ./package.sh builds the target m712-shipped first: every program installed
 # through m712_install_program is part of it.
-set(m712_shipped_programs M712 M712R m712-protocol m712-sim)
+set(m712_shipped_programs M712 M712R m712-protocol m712-archive m712-sim)
 add_custom_target(m712-shipped)
 function(m712_install_program program)
   install(TARGETS ${program} ${ARGN})
@@ -73,11 +73,16 @@ if(WIN32)
   else()
     find_program(m712_windeployqt windeployqt HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} REQUIRED)
   endif()
+  # The SQL drivers too: Qt loads the test archive's SQLite driver as a plug-in, which no program
+  # links, and an installation without it could open no archive.
   foreach(program ${m712_shipped_programs})
-    install(CODE "execute_process(COMMAND \"${m712_windeployqt}\" --translations ru --verbose 0
-        --dir \"\${CMAKE_INSTALL_PREFIX}/bin\" \"\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:${program}>\"
+    install(CODE "execute_process(COMMAND \"${m712_windeployqt}\" --translations ru --add-plugin-types sqldrivers
+        --verbose 0 --dir \"\${CMAKE_INSTALL_PREFIX}/bin\" \"\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:${program}>\"
         COMMAND_ERROR_IS_FATAL ANY)")
   endforeach()
+  install(CODE "if(NOT EXISTS \"\${CMAKE_INSTALL_PREFIX}/bin/sqldrivers/qsqlite.dll\")
+      message(FATAL_ERROR \"windeployqt did not deploy the SQLite driver (sqldrivers/qsqlite.dll) the archive needs\")
+    endif()")
   set(CPACK_GENERATOR NSIS)
 else()
   # What the Debian packages ship beside each program: menu entry, icon, metainfo, copyright and
@@ -136,11 +141,14 @@ else()
     target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now)
   endforeach()
   m712_package_program(M712 m712 ${PROJECT_VERSION})
-  # The office tool makes the test protocol from M712's and M712R's data files.
-  m712_install_program(m712-protocol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT m712)
-  configure_file(${m712_pkg_src}/man/m712-protocol.1 ${m712_pkg_out}/m712/m712-protocol.1 COPYONLY)
-  m712_gzip(${m712_pkg_out}/m712/m712-protocol.1)
-  install(FILES ${m712_pkg_out}/m712/m712-protocol.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT m712)
+  # The office tools, with M712: m712-protocol makes the test protocol from M712's and M712R's data
+  # files, m712-archive reaches the test archive both programs keep.
+  foreach(tool m712-protocol m712-archive)
+    m712_install_program(${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT m712)
+    configure_file(${m712_pkg_src}/man/${tool}.1 ${m712_pkg_out}/m712/${tool}.1 COPYONLY)
+    m712_gzip(${m712_pkg_out}/m712/${tool}.1)
+    install(FILES ${m712_pkg_out}/m712/${tool}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT m712)
+  endforeach()
   m712_package_program(M712R m712r ${M712R_VERSION})
   m712_install_program(m712-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   m712_package_docs(tools m712-tools ${PROJECT_VERSION} m712-sim)
@@ -164,9 +172,10 @@ else()
   # The simulator lets either program be tried without its instrument.
   set(CPACK_DEBIAN_M712_PACKAGE_SUGGESTS m712-tools)
   set(CPACK_DEBIAN_M712R_PACKAGE_SUGGESTS m712-tools)
-  # Qt's own dialogs and buttons in Russian.
-  set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS qt6-translations-l10n)
-  set(CPACK_DEBIAN_M712R_PACKAGE_DEPENDS qt6-translations-l10n)
+  # Qt's own dialogs and buttons in Russian, and the SQLite driver of the test archive both
+  # programs keep: Qt loads it as a plug-in, so dpkg-shlibdeps cannot see it.
+  set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite")
+  set(CPACK_DEBIAN_M712R_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite")
   # The demonstration's private network namespace.
   set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS iproute2)
   set(CPACK_COMPONENT_M712_DESCRIPTION "power-transformer test set program
@@ -176,7 +185,8 @@ voltage, and the turns ratio and vector group over up to ten taps. It shows
 the live readings, fills the result tables, keeps them in a data file and
 exports them as CSV text for reports. The user interface is in Russian.
 m712-protocol makes the test protocol (PDF) of a transformer from its
-nameplate and the data files of M712 and M712R.")
+nameplate and the data files of M712 and M712R; m712-archive imports,
+lists, shows, exports and checks the tests kept in the test archive.")
   set(CPACK_COMPONENT_M712R_DESCRIPTION "winding-resistance meter program
 M712R drives the winding-resistance meter over the local network and fills
 a grid of winding resistances: the low-voltage winding and the high-voltage

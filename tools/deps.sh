@@ -1,6 +1,7 @@
 # Debian 12 packages; each install installs only what is missing.
 # What building the programs and their Debian packages needs (./package.sh, ./run.sh):
-m712_build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev dpkg-dev file)
+# libqt6sql6-sqlite: the test archive's database driver, which Qt loads as a plug-in when it opens one.
+m712_build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev dpkg-dev file)
 # What the tests add (./test.sh): the fuzz and sanitizer builds, the benchmarks, the end-to-end runs,
 # the package checks, the Windows installer and the Windows calls under Wine, the protocol's PDF.
 # Qt's own Russian texts, which the programs load at start-up, are checked on a file dialog.

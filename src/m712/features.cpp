@@ -51,7 +51,12 @@ features::help::THelpFacts HelpFacts()
 
 features::TProgramParts FeatureParts(const testset::TResults& results, const TLinkValues& link)
 {
-    return {Judge(results), true, Builder(results, link), window::TDataFileKind::Meter, HelpFacts()};
+    return {Judge(results),
+            true,
+            Builder(results, link),
+            window::TDataFileKind::Meter,
+            HelpFacts(),
+            ::archive::TInstrumentKind::TestSet};
 }
 
 } // namespace m712

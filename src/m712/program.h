@@ -25,6 +25,9 @@ struct TProgram
     int Run(const QString& namedFile = {});
     // Opens a data file as the side menu does: a failure is reported, a success shown.
     bool LoadData(const QString& fileName);
+    // Puts a data file's bytes kept elsewhere (the archive) into the window; false when they are
+    // not a data file of this program.
+    bool LoadImage(const QByteArray& bytes);
 
     shell::TSession Session;
     testset::TResults Results;

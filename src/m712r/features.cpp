@@ -48,7 +48,9 @@ features::help::THelpFacts HelpFacts()
 
 features::TProgramParts FeatureParts(const meter::TResistanceData& data, const TLinkValues& link)
 {
-    return {Judge(data), false, Builder(data, link), window::TDataFileKind::TestSet, HelpFacts()};
+    return {Judge(data),         false,
+            Builder(data, link), window::TDataFileKind::TestSet,
+            HelpFacts(),         ::archive::TInstrumentKind::Meter};
 }
 
 } // namespace m712r

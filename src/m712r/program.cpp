@@ -4,9 +4,12 @@
 #include "report.h"
 
 #include "files/fileentries.h"
+#include "meter/fileimage.h"
 #include "features/nameplate/namedfile.h"
 
 #include <QScopeGuard>
+
+#include <span>
 
 namespace m712r {
 
@@ -42,6 +45,7 @@ TProgram::TProgram(TFormSeams formSeams, shell::TSessionSeams sessionSeams)
     files::ServeWindow(FileForm, MainForm);
     Features.Nameplate.Keeper().LoadRemembered();
     QObject::connect(&MainForm, &TMainForm::ResultsChanged, [this] { Recovery.ResultsChanged(); });
+    Features.Archive.SetImageLoader([this](const QByteArray& bytes) { return LoadImage(bytes); });
 }
 
 int TProgram::Run(const QString& namedFile)
@@ -61,6 +65,17 @@ int TProgram::Run(const QString& namedFile)
 bool TProgram::LoadData(const QString& fileName)
 {
     if (!m712r::LoadData(Data.ResistanceTable, fileName))
+        return false;
+    MainForm.ShowResistanceTable();
+    Recovery.Loaded();
+    return true;
+}
+
+bool TProgram::LoadImage(const QByteArray& bytes)
+{
+    const auto image =
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    if (image.size() != DataFileSize || !TakeFileImage(Data.ResistanceTable, image))
         return false;
     MainForm.ShowResistanceTable();
     Recovery.Loaded();

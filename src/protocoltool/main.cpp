@@ -1,6 +1,7 @@
 // m712-protocol: the test protocol of one transformer from its nameplate and the instruments' data
 // files, for the office, a terminal or a cron job.
 #include "instruments/datafiles.h"
+#include "instruments/officetool.h"
 #include "instruments/protocolparts.h"
 #include "protocol/protocol.h"
 
@@ -14,21 +15,11 @@
 
 namespace {
 
-// The tool's exit codes; scripts tell the failures apart by them.
-enum class TExit {
-    Done = 0,
-    Usage = 1,      // options wrong or missing
-    Missing = 2,    // an input file is not there or cannot be read
-    Damaged = 3,    // an input file is not what it should be
-    WrongKind = 4,  // one instrument's data file given for the other's
-    Unwritable = 5, // the protocol could not be written
-};
+using instruments::Dashed;
+using instruments::Print;
+using instruments::TExit;
 
-struct TFailure
-{
-    TExit Exit;
-    QString Message;
-};
+using TFailure = instruments::TToolFailure;
 
 const QString HelpText = QStringLiteral(
     "Использование: m712-protocol --nameplate ФАЙЛ [--d5 ФАЙЛ] [--r5 ФАЙЛ] -o ФАЙЛ.pdf\n"
@@ -64,24 +55,14 @@ const QString HelpText = QStringLiteral(
     "читается; 3 файл повреждён; 4 файл данных другого прибора (.d5 вместо .r5 или наоборот);\n"
     "5 ошибка при записи протокола. При ошибке файл протокола не создаётся.\n");
 
-void Print(FILE* stream, const QString& text)
-{
-    QTextStream out(stream);
-    out << text;
-    if (!text.endsWith(QLatin1Char('\n')))
-        out << Qt::endl;
-}
-
 int Fail(const TFailure& failure)
 {
-    Print(stderr, QStringLiteral("m712-protocol: ") + failure.Message);
-    return int(failure.Exit);
+    return instruments::Fail(QStringLiteral("m712-protocol"), failure);
 }
 
 int Fail(const instruments::TFailure& failure)
 {
-    constexpr TExit exits[] = {TExit::Done, TExit::Missing, TExit::Damaged, TExit::WrongKind};
-    return Fail({exits[int(failure.Fault)], failure.Message});
+    return Fail(instruments::ToolFailure(failure));
 }
 
 int UsageError(const QString& message)
@@ -111,13 +92,6 @@ struct TOptions
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
 };
-
-// The option as the user typed it: "--d5", "-o".
-QString Dashed(const QCommandLineOption& option)
-{
-    const QString name = option.names().constLast();
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-}
 
 bool SameFile(const QString& a, const QString& b)
 {

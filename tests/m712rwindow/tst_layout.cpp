@@ -284,9 +284,9 @@ private slots:
         const int bar = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         QCOMPARE(form.MenuRect->size(), QSize(193 + bar, 400 - 48));
         QVERIFY(f.Show());
-        form.resize(640, 480);
-        QTRY_COMPARE(form.MenuLayout->geometry(), QRect(0, 48, 640, 480));
-        QCOMPARE(form.MenuRect->size(), QSize(193, 7 * 48 + 54));
+        form.resize(640, 560);
+        QTRY_COMPARE(form.MenuLayout->geometry(), QRect(0, 48, 640, 560));
+        QCOMPARE(form.MenuRect->size(), QSize(193, 10 * 48 + 6));
 
         QTest::mouseClick(form.MenuButton, Qt::LeftButton);
         QVERIFY(form.MenuShown());
@@ -327,7 +327,8 @@ private slots:
         QVERIFY(f.Show());
         const QStringList captions{"   Открыть файл",    "   Сохранить файл",         "   Экспорт в CSV",
                                    "   Очистить данные", "   Паспорт трансформатора", "   Оценка",
-                                   "   Протокол испытаний", "   Справка"};
+                                   "   Протокол испытаний", "   Сохранить в архив", "   Архив",
+                                   "   Справка"};
         QCOMPARE(form.MenuEntries.size(), std::size_t(captions.size()));
         for (std::size_t i = 0; i < form.MenuEntries.size(); ++i)
             QCOMPARE(form.MenuEntries[i]->text(), captions.at(int(i)));

@@ -2,6 +2,7 @@
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
+#include "support/archivechecks.h"
 #include "support/nameplatechecks.h"
 #include "support/protocolchecks.h"
 #include "support/programsession.h"
@@ -176,6 +177,14 @@ private slots:
     // The close handler saves the placement before the sequence writes the settings file, and the
     // next start opens the window where and as large as it was left.
     // Results not saved survive the window's close and a kill after the run.
+    // Stored through the menu, found and opened from the archive's window, refused when damaged.
+    void archiveEntries()
+    {
+        const auto clear = [](TMainForm& form) { form.AClearData->trigger(); };
+        CheckArchiveEntries<TProgram, TMainForm>(
+            SimulatorAt(9), ArchiveCase<TProgram, TMainForm>(MeasuredCell(), 7, Image, clear));
+    }
+
     void recovery() { CheckRecovery<TProgram, TMainForm>(SimulatorAt(9), MeasuredCell(), Image); }
 
     void placementSavedOnClose()

@@ -400,7 +400,7 @@ private slots:
         TWindowFixture f;
         QVERIFY(f.Show());
         auto& form = *f.Form;
-        QCOMPARE(form.MenuRect->size(), QSize(193, 9 * 48 + 6));
+        QCOMPARE(form.MenuRect->size(), QSize(193, 11 * 48 + 6));
         QCOMPARE(form.MenuLayout->geometry(), QRect(0, 48, 400, 600));
 
         // The title closes an open menu and does nothing to a closed one.
@@ -438,7 +438,7 @@ private slots:
         const QStringList captions{
             "   Открыть файл",        "   Сохранить файл",         "   Экпорт", "   Очистить данные режима",
             "   Очистить все данные", "   Паспорт трансформатора", "   Оценка", "   Протокол испытаний",
-            "   Справка"};
+            "   Сохранить в архив",   "   Архив",                  "   Справка"};
         QCOMPARE(form.MenuEntries.size(), std::size_t(captions.size()));
         for (std::size_t i = 0; i < form.MenuEntries.size(); ++i) {
             QCOMPARE(form.MenuEntries[i]->text(), captions.at(int(i)));

@@ -2,6 +2,7 @@
 // side menu's file entries served by the file window, and the placement saved on closing.
 #include "windowfixture.h"
 
+#include "support/archivechecks.h"
 #include "support/nameplatechecks.h"
 #include "support/protocolchecks.h"
 #include "support/programsession.h"
@@ -249,6 +250,14 @@ private slots:
     }
 
     // Results not saved survive the window's close and a kill after the run.
+    // Stored through the menu, found and opened from the archive's window, refused when damaged.
+    void archiveEntries()
+    {
+        const auto clear = [](TMainForm& form) { form.AClearAllData->trigger(); };
+        CheckArchiveEntries<TProgram, TMainForm>(
+            RecoverySeams(), ArchiveCase<TProgram, TMainForm>(NoLoadRun(), 8, Image, clear));
+    }
+
     void recovery() { CheckRecovery<TProgram, TMainForm>(RecoverySeams(), NoLoadRun(), Image); }
 
     // The close handler saves the placement before the sequence writes the settings file.

@@ -3,6 +3,7 @@
 #include "recordsfixture.h"
 
 #include "meter/fileimage.h"
+#include "support/officetool.h"
 #include "support/pdftext.h"
 #include "testobject/nameplatefile.h"
 #include "testset/fileimage.h"
@@ -18,24 +19,11 @@
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QString Errors;
-};
+using testing::InFolder;
 
-TRun RunTool(const QStringList& arguments)
+testing::TToolRun RunTool(const QStringList& arguments)
 {
-    QProcess tool;
-    // As from a cron job: no platform chosen, and a display that is not there.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(M712_PROTOCOL_TOOL), arguments);
-    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
+    return testing::RunOfficeTool(QStringLiteral(M712_PROTOCOL_TOOL), arguments);
 }
 
 template <class Bytes>
@@ -59,13 +47,6 @@ bool WriteInputs(const QDir& dir)
            Write(dir.filePath("results.r5"), r5) && Write(dir.filePath("short.d5"), shortD5) &&
            Write(dir.filePath("damaged.json"), QByteArray("{\"format\": ")) &&
            Write(dir.filePath("file"), QByteArray("x")) && simulator.copy(dir.filePath("T.txt"));
-}
-
-QStringList InFolder(QStringList arguments, const QDir& dir)
-{
-    for (QString& argument : arguments)
-        argument.replace(QStringLiteral("@/"), dir.path() + QLatin1Char('/'));
-    return arguments;
 }
 
 } // namespace
@@ -144,7 +125,7 @@ private slots:
         const QDir dir(FDir.path());
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-        const TRun run = RunTool(InFolder(arguments, dir));
+        const testing::TToolRun run = RunTool(InFolder(arguments, dir));
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY2(run.Errors.contains(InFolder({message}, dir).first()), qPrintable(run.Errors));
         QCOMPARE(run.Errors.count(QLatin1Char('\n')), exitCode == 1 ? 2 : 1); // one line and no noise
@@ -182,7 +163,7 @@ private slots:
         const QString pdf = dir.filePath("made.pdf");
         QFile::remove(pdf);
 
-        const TRun run = RunTool(InFolder(arguments + QStringList{"-o", pdf}, dir));
+        const testing::TToolRun run = RunTool(InFolder(arguments + QStringList{"-o", pdf}, dir));
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Errors, QString());
         const QString text = testing::PdfText(pdf);

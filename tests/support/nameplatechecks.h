@@ -40,7 +40,8 @@ void CheckNameplateEntries(window::TFormSeams seams, std::size_t nameplateEntry,
         QCOMPARE(keeper.Nameplate(), testobject::TNameplate());
         QCOMPARE(form.MenuEntries[nameplateEntry]->text(), QStringLiteral("   Паспорт трансформатора"));
         QCOMPARE(form.MenuEntries[nameplateEntry + 1]->text(), QStringLiteral("   Оценка"));
-        QCOMPARE(form.MenuEntries.size(), nameplateEntry + 4); // the protocol's and the help's entries follow
+        QCOMPARE(form.MenuEntries.size(),
+                 nameplateEntry + 6); // the protocol's, the archive's and the help's follow
         QCOMPARE(form.MenuEntries[nameplateEntry]->Note(), QString()); // no plate yet
 
         keeper.SetFileDialogRunner(chooser.Runner());

@@ -26,6 +26,7 @@ inline void UseHome(const QTemporaryDir& home)
 {
     qputenv("HOME", home.filePath("home").toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8()); // the test archive's folder
 }
 
 // Sleep prevention that leaves the desktop alone.

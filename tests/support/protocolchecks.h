@@ -8,6 +8,8 @@
 #include "support/pdftext.h"
 #include "support/programsession.h"
 
+#include "archive/archive.h"
+#include "archive/location.h"
 #include "shell/shellvalues.h"
 #include "testset/fileimage.h"
 #include "testset/strings.h"
@@ -105,7 +107,7 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
     program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
         dataDir = shell::DataDir();
         recoveryFile = program->Recovery.FileName();
-        QCOMPARE(form.MenuEntries.size(), entry + 2); // the help follows
+        QCOMPARE(form.MenuEntries.size(), entry + 4); // the archive's entries and the help follow
         QCOMPARE(form.MenuEntries[entry]->text(), QStringLiteral("   Протокол испытаний"));
         auto& maker = program->Features.Protocol.Maker();
         maker.SetFileDialogRunner(chooseFile);
@@ -141,6 +143,15 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
     QStringList files = dir.entryList(QDir::Files);
     files.sort();
     QCOMPARE(files, (QStringList{otherFile, "file", "protocol.pdf"}));
+    // The protocol's tests are kept in the archive: the program's own and the other program's file.
+    {
+        const ::archive::TArchive archive(::archive::DefaultArchivePath());
+        const auto transformers = archive.TransformersBySerial(FullPlate().SerialNumber);
+        QCOMPARE(transformers.size(), std::size_t(1));
+        const auto tests = archive.History(transformers.front().Uuid);
+        QCOMPARE(tests.size(), std::size_t(2));
+        QCOMPARE(tests.front().Operator, typed.Operator);
+    }
     if (meterFile) {
         // The plate's file is offered; it is not there, so the form stays until another is given.
         const QString plateFile = QDir::toNativeSeparators(FullPlate().Judgement.ResistanceFile);

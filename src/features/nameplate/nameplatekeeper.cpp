@@ -128,9 +128,19 @@ void TNameplateKeeper::ReadResistances()
                                .arg(QDir::toNativeSeparators(fileName), why);
 }
 
+void TNameplateKeeper::SetResultsNote(const QString& note)
+{
+    if (note == FResultsNote)
+        return;
+    FResultsNote = note;
+    Refresh();
+}
+
 QStringList TNameplateKeeper::Notes() const
 {
     QStringList notes;
+    if (!FResultsNote.isEmpty())
+        notes << FResultsNote;
     if (FNameplate == testobject::TNameplate{})
         notes << QStringLiteral("Паспорт трансформатора не задан: введите или откройте его в меню «Паспорт "
                                 "трансформатора».");

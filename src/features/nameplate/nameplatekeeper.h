@@ -59,6 +59,9 @@ public:
     void HideJudgement();
     // The window's data changed: the view, if it shows, judges them anew.
     void Refresh();
+    // Where the window's results come from, when not from its own runs or files ("Результаты из
+    // архива: ..."); the view says it first. Empty: nothing to say.
+    void SetResultsNote(const QString& note);
 
     TJudgementView* View() const { return FView; }
 
@@ -79,6 +82,7 @@ private:
     files::TFileDialogRunner FFileRunner;
     QPointer<TJudgementView> FView;
     std::function<void()> FChanged;
+    QString FResultsNote;
 };
 
 } // namespace features::nameplate

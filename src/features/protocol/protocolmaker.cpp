@@ -59,7 +59,10 @@ void TProtocolMaker::MakeProtocol()
         if (!saved.Reason.isEmpty())
             lines << saved.Reason;
         shell::ShowError(lines.join(QLatin1Char('\n')), FWindow);
+        return;
     }
+    if (FMade)
+        FMade(data, form.DateTime(), fields);
 }
 
 // Offered in the documents folder, where the data files go, named after the transformer and the day.

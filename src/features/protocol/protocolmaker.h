@@ -22,6 +22,11 @@ using TProtocolFormRunner = std::function<bool(TProtocolForm& form)>;
 // program's file, when the form took one in, joins it.
 using TProtocolBuilder = std::function<instruments::TInstrumentData()>;
 
+// Told of every protocol written: the instruments' data it was made of, its date and time, and the
+// form's fields.
+using TProtocolMade = std::function<void(const instruments::TInstrumentData& data, const QDateTime& time,
+                                         const TProtocolFields& fields)>;
+
 // The side menu's test protocol: the short form, the file to write, the protocol made from what
 // the program holds and written as one PDF.
 class TProtocolMaker
@@ -33,6 +38,7 @@ public:
     void SetBuilder(TProtocolBuilder builder, window::TDataFileKind otherFile);
     void SetFormRunner(TProtocolFormRunner runner) { FFormRunner = std::move(runner); }
     void SetFileDialogRunner(files::TFileDialogRunner runner) { FFileRunner = std::move(runner); }
+    void WhenMade(TProtocolMade made) { FMade = std::move(made); }
 
     void MakeProtocol();
 
@@ -45,6 +51,7 @@ private:
     std::optional<window::TDataFileKind> FOtherFile;
     TProtocolFormRunner FFormRunner;
     files::TFileDialogRunner FFileRunner;
+    TProtocolMade FMade;
 };
 
 } // namespace features::protocol

@@ -1,0 +1,193 @@
+#include "archiveview.h"
+
+#include "texts.h"
+
+#include "archive/archive.h"
+#include "testobject/verdicttexts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace features::archive {
+
+namespace {
+
+constexpr QSize ViewSize{760, 560};
+// Enough for any one search as the user types; a longer list is narrowed by typing more.
+constexpr int ListedTransformers = 500;
+
+QTableWidget* NewList(QWidget* parent, const char* name, const QStringList& columns)
+{
+    auto* list = new QTableWidget(0, int(columns.size()), parent);
+    list->setObjectName(QLatin1String(name));
+    list->setHorizontalHeaderLabels(columns);
+    list->verticalHeader()->hide();
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->horizontalHeader()->setStretchLastSection(true);
+    return list;
+}
+
+void SetRow(QTableWidget& list, int row, const QStringList& texts)
+{
+    for (int column = 0; column < texts.size(); ++column)
+        list.setItem(row, column, new QTableWidgetItem(texts[column]));
+}
+
+// Marks beside a test: the factory test, a correction, one replaced by its correction.
+QString Marks(const ::archive::THistoryEntry& test)
+{
+    QStringList marks;
+    if (test.Factory)
+        marks << text::Factory;
+    if (!test.Replaces.isEmpty())
+        marks << text::Correction;
+    if (!test.ReplacedBy.isEmpty())
+        marks << text::Replaced;
+    if (!test.Note.isEmpty())
+        marks << test.Note;
+    return marks.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+QString InstrumentName(::archive::TInstrumentKind kind)
+{
+    return kind == ::archive::TInstrumentKind::TestSet ? text::TestSetName : text::MeterName;
+}
+
+QString TestTimeText(const QDateTime& time)
+{
+    return time.toString(text::DateTimeFormat);
+}
+
+TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentKind own, QWidget* parent)
+    : QDialog(parent), FArchive(archive), FOwn(own)
+{
+    setObjectName(QStringLiteral("ArchiveView"));
+    setWindowTitle(InstrumentName(own) + QStringLiteral(" — ") + text::ViewCaption);
+    resize(ViewSize);
+    SearchEdit = new QLineEdit(this);
+    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    SearchEdit->setPlaceholderText(text::Search);
+    SearchEdit->setClearButtonEnabled(true);
+    TransformerList =
+        NewList(this, "TransformerList",
+                {QStringLiteral("Заводской номер"), QStringLiteral("Тип"), QStringLiteral("Место"),
+                 QStringLiteral("Испытаний"), QStringLiteral("Последнее")});
+    TestList = NewList(this, "TestList",
+                       {QStringLiteral("Дата"), QStringLiteral("Программа"), QStringLiteral("Прибор"),
+                        QStringLiteral("Оператор"), QStringLiteral("Оценка"), QStringLiteral("Отметки")});
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setWordWrap(true);
+    OpenButton = new QPushButton(text::Open, this);
+    OpenButton->setObjectName(QStringLiteral("OpenButton"));
+    auto* close = new QPushButton(text::Close, this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(StatusLabel, 1);
+    buttons->addWidget(OpenButton);
+    buttons->addWidget(close);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(SearchEdit);
+    column->addWidget(new QLabel(text::Transformers, this));
+    column->addWidget(TransformerList, 1);
+    column->addWidget(new QLabel(text::Tests, this));
+    column->addWidget(TestList, 1);
+    column->addLayout(buttons);
+
+    connect(SearchEdit, &QLineEdit::textChanged, this, [this] { ListTransformers(); });
+    connect(TransformerList, &QTableWidget::itemSelectionChanged, this, [this] { ListTests(); });
+    connect(TestList, &QTableWidget::itemSelectionChanged, this, [this] { UpdateOpen(); });
+    connect(TestList, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (OpenButton->isEnabled())
+            OpenButton->click();
+    });
+    connect(OpenButton, &QPushButton::clicked, this, [this] {
+        if (const auto* test = ChosenTest())
+            emit OpenRequested(test->Uuid);
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    Reload();
+}
+
+void TArchiveView::Reload()
+{
+    StatusLabel->setText(FArchive.Status().Message);
+    ListTransformers();
+}
+
+void TArchiveView::ListTransformers()
+{
+    const QString chosen = ChosenTransformer();
+    FTransformers = FArchive.Transformers(SearchEdit->text().trimmed(), ListedTransformers);
+    const QSignalBlocker quiet(TransformerList);
+    TransformerList->setRowCount(int(FTransformers.size()));
+    int chosenRow = FTransformers.empty() ? -1 : 0;
+    for (int row = 0; row < int(FTransformers.size()); ++row) {
+        const ::archive::TTransformer& t = FTransformers[std::size_t(row)];
+        SetRow(*TransformerList, row,
+               {t.Serial, t.Type, t.Place, QString::number(t.Tests), TestTimeText(t.LastTest.toLocalTime())});
+        if (t.Uuid == chosen)
+            chosenRow = row;
+    }
+    TransformerList->clearSelection();
+    if (chosenRow >= 0)
+        TransformerList->selectRow(chosenRow);
+    ListTests();
+}
+
+void TArchiveView::ListTests()
+{
+    const QString transformer = ChosenTransformer();
+    FTests = transformer.isEmpty() ? std::vector<::archive::THistoryEntry>{} : FArchive.History(transformer);
+    // The newest first: the test the user most often comes for.
+    std::reverse(FTests.begin(), FTests.end());
+    const QSignalBlocker quiet(TestList);
+    TestList->setRowCount(int(FTests.size()));
+    for (int row = 0; row < int(FTests.size()); ++row) {
+        const ::archive::THistoryEntry& test = FTests[std::size_t(row)];
+        SetRow(*TestList, row,
+               {TestTimeText(test.Time), InstrumentName(test.Kind), test.Instrument, test.Operator,
+                testobject::VerdictText(test.Verdict), Marks(test)});
+    }
+    TestList->clearSelection();
+    if (!FTests.empty())
+        TestList->selectRow(0);
+    UpdateOpen();
+}
+
+void TArchiveView::UpdateOpen()
+{
+    const auto* test = ChosenTest();
+    OpenButton->setEnabled(test && test->Kind == FOwn);
+    OpenButton->setToolTip(test && test->Kind != FOwn ? text::OtherInstrument : QString());
+}
+
+QString TArchiveView::ChosenTransformer() const
+{
+    const auto selected = TransformerList->selectionModel()->selectedRows();
+    if (selected.isEmpty() || selected.front().row() >= int(FTransformers.size()))
+        return {};
+    return FTransformers[std::size_t(selected.front().row())].Uuid;
+}
+
+const ::archive::THistoryEntry* TArchiveView::ChosenTest() const
+{
+    const auto selected = TestList->selectionModel()->selectedRows();
+    if (selected.isEmpty() || selected.front().row() >= int(FTests.size()))
+        return nullptr;
+    return &FTests[std::size_t(selected.front().row())];
+}
+
+} // namespace features::archive

@@ -1,0 +1,40 @@
+// The archive feature's texts, as the user reads them.
+#pragma once
+
+#include <QString>
+
+namespace features::archive::text {
+
+inline const QString StoreCaption = QStringLiteral("Сохранить в архив");
+inline const QString ViewCaption = QStringLiteral("Архив");
+
+inline const QString NoResults = QStringLiteral("Нет результатов измерений: в архив ничего не сохранено.");
+inline const QString NoNameplate =
+    QStringLiteral("Паспорт трансформатора не задан: в архив ничего не сохранено. Введите или откройте "
+                   "его в меню «Паспорт трансформатора».");
+inline const QString Stored = QStringLiteral("Результаты сохранены в архив.");
+inline const QString AlreadyStored = QStringLiteral("Эти результаты уже есть в архиве.");
+
+inline const QString Search = QStringLiteral("Поиск: заводской номер, тип или место");
+inline const QString Open = QStringLiteral("Открыть");
+inline const QString Close = QStringLiteral("Закрыть");
+inline const QString Transformers = QStringLiteral("Трансформаторы");
+inline const QString Tests = QStringLiteral("Испытания");
+inline const QString OtherInstrument = QStringLiteral("Это испытание другой программы: откройте его в ней.");
+
+// Under the menu entry and at the head of the judgement view, while the window shows a past test.
+inline QString FromArchive(const QString& when)
+{
+    return QStringLiteral("Результаты из архива: испытание от %1").arg(when);
+}
+
+inline const QString TestSetName = QStringLiteral("M712");
+inline const QString MeterName = QStringLiteral("M712R");
+inline const QString Factory = QStringLiteral("заводское");
+inline const QString Replaced = QStringLiteral("заменено");
+inline const QString Correction = QStringLiteral("исправление");
+
+// Dates as the lists and notes show them, in the time of the place the test was made.
+inline const QString DateTimeFormat = QStringLiteral("dd.MM.yyyy HH:mm");
+
+} // namespace features::archive::text

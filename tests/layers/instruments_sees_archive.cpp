@@ -1,0 +1,1 @@
+#include "archive/archive.h" // the data files know no archive: it stands above them

@@ -1,0 +1,1 @@
+#include "features/archive/feature.h"
