@@ -6,6 +6,7 @@
 
 #include "archive/archive.h"
 #include "archive/fileheader.h"
+#include "archive/location.h"
 #include "archive/schema.h"
 #include "testobject/nameplatefile.h"
 
@@ -168,6 +169,22 @@ private slots:
     {
         QVERIFY(FDir.isValid());
         FPath = FDir.filePath(QStringLiteral("case%1/archive.sqlite").arg(QRandomGenerator::global()->generate()));
+    }
+
+    // The user's one archive for both programs, and the variable that names another.
+    void location()
+    {
+        const QByteArray chosen = qgetenv("M712_ARCHIVE");
+        const QByteArray data = qgetenv("XDG_DATA_HOME");
+        qunsetenv("M712_ARCHIVE");
+        qputenv("XDG_DATA_HOME", FDir.path().toUtf8());
+        const QString usual = DefaultArchivePath();
+        qputenv("M712_ARCHIVE", "/elsewhere/archive.sqlite");
+        const QString other = DefaultArchivePath();
+        qputenv("M712_ARCHIVE", chosen);
+        qputenv("XDG_DATA_HOME", data);
+        QCOMPARE(usual, FDir.filePath(QStringLiteral("m712/archive.sqlite")));
+        QCOMPARE(other, QStringLiteral("/elsewhere/archive.sqlite"));
     }
 
     void storedComesBackWhole()
