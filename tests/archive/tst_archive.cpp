@@ -117,7 +117,8 @@ int RunChild()
         if (what == QLatin1String("read-only")) {
             Say(QStringLiteral("store: ") + archive.Store(ChildTest(1000)).Message);
             const auto transformers = archive.Transformers();
-            Say(QStringLiteral("history: %1").arg(transformers.empty() ? -1 : int(archive.History(transformers[0].Uuid).size())));
+            Say(QStringLiteral("history: %1")
+                    .arg(transformers.empty() ? -1 : int(archive.History(transformers[0].Uuid).size())));
             return 0;
         }
         stored = StoreLoop(archive, first, count);
@@ -168,7 +169,8 @@ private slots:
     void init()
     {
         QVERIFY(FDir.isValid());
-        FPath = FDir.filePath(QStringLiteral("case%1/archive.sqlite").arg(QRandomGenerator::global()->generate()));
+        FPath = FDir.filePath(
+            QStringLiteral("case%1/archive.sqlite").arg(QRandomGenerator::global()->generate()));
     }
 
     // The user's one archive for both programs, and the variable that names another.
@@ -235,7 +237,8 @@ private slots:
         TNewTest replated = fixture::NewTest(TInstrumentKind::TestSet, 401);
         replated.Nameplate.LoadLossW = 7700;
         QCOMPARE(archive.Store(replated).Outcome, TStoreOutcome::Stored);
-        QCOMPARE(archive.CurrentNameplate(transformers[0].Uuid), testobject::SaveNameplate(replated.Nameplate));
+        QCOMPARE(archive.CurrentNameplate(transformers[0].Uuid),
+                 testobject::SaveNameplate(replated.Nameplate));
         QCOMPARE(archive.Test(first.Uuid)->NameplateJson, testobject::SaveNameplate(factory.Nameplate));
     }
 
@@ -250,8 +253,9 @@ private slots:
         QCOMPARE(second.Outcome, TStoreOutcome::AlreadyThere);
         QCOMPARE(second.Uuid, first.Uuid);
         // Another transformer's test may hold the same bytes.
-        QCOMPARE(archive.Store(fixture::NewTest(TInstrumentKind::TestSet, 0, QStringLiteral("ТМ-3141"))).Outcome,
-                 TStoreOutcome::Stored);
+        QCOMPARE(
+            archive.Store(fixture::NewTest(TInstrumentKind::TestSet, 0, QStringLiteral("ТМ-3141"))).Outcome,
+            TStoreOutcome::Stored);
         QCOMPARE(archive.Check().Tests, 2);
     }
 
@@ -280,8 +284,9 @@ private slots:
         other.Time = other.Time.addYears(-3);
         QCOMPARE(archive.Store(other).Outcome, TStoreOutcome::Stored);
         QCOMPARE(archive.Store(fixture::NewTest(TInstrumentKind::Meter, 1)).Outcome, TStoreOutcome::Stored);
-        QCOMPARE(archive.Store(fixture::NewTest(TInstrumentKind::Meter, 2, QStringLiteral("ТМ-3141"))).Outcome,
-                 TStoreOutcome::Stored);
+        QCOMPARE(
+            archive.Store(fixture::NewTest(TInstrumentKind::Meter, 2, QStringLiteral("ТМ-3141"))).Outcome,
+            TStoreOutcome::Stored);
         QStringList found;
         for (const TTransformer& transformer : archive.Transformers(text))
             found << transformer.Serial;
@@ -335,9 +340,10 @@ private slots:
             uuid = archive.Store(fixture::NewTest(TInstrumentKind::TestSet)).Uuid;
             QCOMPARE(archive.Delete(uuid, QStringLiteral("x")), QString());
         }
-        const QStringList errors = RawSql(FPath, {"UPDATE tests SET note = 'x'", "DELETE FROM tests",
-                                                  "UPDATE nameplates SET json = 'x'", "DELETE FROM nameplates",
-                                                  "UPDATE tombstones SET reason = 'y'", "DELETE FROM tombstones"});
+        const QStringList errors =
+            RawSql(FPath, {"UPDATE tests SET note = 'x'", "DELETE FROM tests",
+                           "UPDATE nameplates SET json = 'x'", "DELETE FROM nameplates",
+                           "UPDATE tombstones SET reason = 'y'", "DELETE FROM tombstones"});
         QCOMPARE(errors.size(), 6);
         for (const QString& error : errors)
             QVERIFY2(!error.isEmpty(), "a record was changed");
@@ -350,13 +356,14 @@ private slots:
     void checkFindsChangedBytes()
     {
         MakeArchive(3);
-        QCOMPARE(RawSql(FPath, {"DROP TRIGGER tests_kept",
-                                "UPDATE tests SET data = zeroblob(973) WHERE id = 1"}),
-                 QStringList({QString(), QString()}));
+        QCOMPARE(
+            RawSql(FPath, {"DROP TRIGGER tests_kept", "UPDATE tests SET data = zeroblob(973) WHERE id = 1"}),
+            QStringList({QString(), QString()}));
         TArchive archive(FPath);
         const TCheckReport report = archive.Check();
         QCOMPARE(report.Tests, 3);
-        QVERIFY2(report.Problems.join('\n').contains(QStringLiteral("контрольная сумма")), qPrintable(report.Problems.join('\n')));
+        QVERIFY2(report.Problems.join('\n').contains(QStringLiteral("контрольная сумма")),
+                 qPrintable(report.Problems.join('\n')));
     }
 
     void storeRefused_data()
@@ -384,7 +391,8 @@ private slots:
         TArchive archive(FPath);
         const TStored stored = archive.Store(test);
         QCOMPARE(stored.Outcome, TStoreOutcome::Failed);
-        QVERIFY2(stored.Message.startsWith(QStringLiteral("Ошибка при сохранении в архив: ")), qPrintable(stored.Message));
+        QVERIFY2(stored.Message.startsWith(QStringLiteral("Ошибка при сохранении в архив: ")),
+                 qPrintable(stored.Message));
         QVERIFY2(stored.Message.contains(reason), qPrintable(stored.Message));
         QCOMPARE(archive.Check().Tests, 0);
     }
@@ -398,9 +406,12 @@ private slots:
         QTest::newRow("random bytes") << "random" << TAccess::Refused << "это не архив испытаний";
         QTest::newRow("truncated to half") << "half" << TAccess::Refused << "файл повреждён";
         QTest::newRow("truncated inside the header") << "header" << TAccess::Refused << "файл повреждён";
-        QTest::newRow("another program's database") << "foreign" << TAccess::Refused << "база данных другой программы";
-        QTest::newRow("another program's mark") << "marked" << TAccess::Refused << "база данных другой программы";
-        QTest::newRow("a newer archive") << "newer" << TAccess::ReadOnly << "создан более новой версией программы";
+        QTest::newRow("another program's database")
+            << "foreign" << TAccess::Refused << "база данных другой программы";
+        QTest::newRow("another program's mark")
+            << "marked" << TAccess::Refused << "база данных другой программы";
+        QTest::newRow("a newer archive")
+            << "newer" << TAccess::ReadOnly << "создан более новой версией программы";
         QTest::newRow("a folder") << "folder" << TAccess::Refused << "это не обычный файл";
     }
 
@@ -426,8 +437,9 @@ private slots:
         } else if (make == "foreign") {
             QCOMPARE(RawSql(FPath, {"CREATE TABLE contacts (name TEXT)"}), QStringList{QString()});
         } else if (make == "marked") {
-            QCOMPARE(RawSql(FPath, {"PRAGMA application_id = 305419896", "CREATE TABLE t (x)", "DROP TABLE t"}),
-                     QStringList({QString(), QString(), QString()}));
+            QCOMPARE(
+                RawSql(FPath, {"PRAGMA application_id = 305419896", "CREATE TABLE t (x)", "DROP TABLE t"}),
+                QStringList({QString(), QString(), QString()}));
         } else {
             QVERIFY(QDir().mkpath(FPath));
         }
@@ -537,15 +549,17 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QString output;
         QVERIFY2(testing::TPrivateMountChild::Run(testing::TPrivateMountChild::TinyTmpfs(512), {folder},
-                                                 ChildEnvironment(QStringLiteral("fill"), FPath), output),
+                                                  ChildEnvironment(QStringLiteral("fill"), FPath), output),
                  qPrintable(output));
         const QString full = QStringLiteral("Ошибка при сохранении в архив: нет места на диске; испытание не "
                                             "сохранено, сохранённые ранее испытания целы");
         QVERIFY2(output.contains(QStringLiteral("failed: ") + full + "\n"), qPrintable(output));
-        const int stored = int(output.count(QStringLiteral("\nstored ")) + output.count(QStringLiteral("again: 0")));
+        const int stored =
+            int(output.count(QStringLiteral("\nstored ")) + output.count(QStringLiteral("again: 0")));
         QVERIFY2(stored > 5, qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("after: %1 of %1 stored tests there, check clean").arg(stored)),
-                 qPrintable(output.right(500)));
+        QVERIFY2(
+            output.contains(QStringLiteral("after: %1 of %1 stored tests there, check clean").arg(stored)),
+            qPrintable(output.right(500)));
     }
 
     void readOnlyMedium()
@@ -555,15 +569,17 @@ private slots:
         MakeArchive(2);
         const QByteArray before = ReadAll(FPath);
         QString output;
-        QVERIFY2(testing::TPrivateMountChild::Run(testing::TPrivateMountChild::ReadOnlyBind(),
-                                                 {QFileInfo(FPath).absolutePath()},
-                                                 ChildEnvironment(QStringLiteral("read-only"), FPath), output),
+        QVERIFY2(testing::TPrivateMountChild::Run(
+                     testing::TPrivateMountChild::ReadOnlyBind(), {QFileInfo(FPath).absolutePath()},
+                     ChildEnvironment(QStringLiteral("read-only"), FPath), output),
                  qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("access %1: Архив «%2» открыт только для чтения: нет права записи")
-                                     .arg(int(TAccess::ReadOnly))
-                                     .arg(FPath)),
-                 qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("store: Ошибка при сохранении в архив: архив открыт только для чтения")),
+        QVERIFY2(
+            output.contains(QStringLiteral("access %1: Архив «%2» открыт только для чтения: нет права записи")
+                                .arg(int(TAccess::ReadOnly))
+                                .arg(FPath)),
+            qPrintable(output));
+        QVERIFY2(output.contains(
+                     QStringLiteral("store: Ошибка при сохранении в архив: архив открыт только для чтения")),
                  qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("history: 2")), qPrintable(output));
         QCOMPARE(ReadAll(FPath), before);
