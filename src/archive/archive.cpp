@@ -409,6 +409,11 @@ TStored TArchive::Store(const TNewTest& test)
                                             QStringLiteral("SELECT uuid FROM tests WHERE transformer_id = ? "
                                                            "AND data_sha256 = ? AND replaces IS NULL"),
                                             {transformer, dataSha});
+            // A deleted test stays deleted: "already there" would hide the test the user means to keep.
+            if (existing.isValid() &&
+                Value(db, QStringLiteral("SELECT 1 FROM tombstones WHERE test_uuid = ?"), {existing})
+                    .isValid())
+                return Failed(texts::StoredAndDeleted(existing.toString()));
             if (existing.isValid())
                 return {TStoreOutcome::AlreadyThere, existing.toString(), {}};
         }

@@ -42,6 +42,12 @@ inline QString AlreadyReplaced(const QString& uuid)
 {
     return QStringLiteral("это испытание уже исправлено испытанием %1; исправляйте последнее").arg(uuid);
 }
+inline QString StoredAndDeleted(const QString& uuid)
+{
+    return QStringLiteral("этот файл данных уже сохранялся в архиве и удалён (испытание %1); сохранить его "
+                          "снова можно как исправление удалённого испытания")
+        .arg(uuid);
+}
 inline const QString AlreadyDeleted = QStringLiteral("испытание уже удалено");
 
 } // namespace archive::texts

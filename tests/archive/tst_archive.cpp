@@ -329,6 +329,11 @@ private slots:
         QVERIFY(deleted && deleted->DeletedAt.isValid());
         QCOMPARE(deleted->DeleteReason, QStringLiteral("ошибочный файл"));
         QCOMPARE(deleted->Entry.Operator, QStringLiteral("Иванов И. И."));
+        // The deleted bytes stored again are not quietly "already there", hidden.
+        const TStored again = archive.Store(fixture::NewTest(TInstrumentKind::TestSet));
+        QCOMPARE(again.Outcome, TStoreOutcome::Failed);
+        QVERIFY2(again.Message.contains(QStringLiteral("удалён (испытание %1)").arg(original.Uuid)),
+                 qPrintable(again.Message));
     }
 
     // Even SQL from outside cannot change or remove a record.
