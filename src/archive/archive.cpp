@@ -56,8 +56,16 @@ QString Reason(const QSqlError& error)
     }
 }
 
+// A refused archive has no open connection: nothing is asked of it (Qt would only warn).
+void RequireOpen(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        throw TSqlFailure{QSqlError(QString(), texts::Damaged)};
+}
+
 QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
+    RequireOpen(db);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -79,6 +87,7 @@ QVariant Value(const QSqlDatabase& db, const QString& sql, const QVariantList& v
 // Plain statements without bound values (pragmas, transaction control).
 void Exec(const QSqlDatabase& db, const QString& sql)
 {
+    RequireOpen(db);
     QSqlQuery query(db);
     if (!query.exec(sql))
         throw TSqlFailure{query.lastError()};

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -450,6 +451,7 @@ private slots:
         }
         const QByteArray before = ReadAll(FPath);
         const QStringList entries = QDir(QFileInfo(FPath).absolutePath()).entryList(QDir::Files);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         {
             TArchive archive(FPath);
             QCOMPARE(archive.Status().Access, access);
@@ -460,7 +462,7 @@ private slots:
             if (access == TAccess::ReadOnly)
                 QCOMPARE(archive.Transformers().size(), std::size_t(1)); // still read
             else
-                QVERIFY(!archive.Check().Clean());
+                QVERIFY(!archive.Check().Clean() && archive.Transformers().empty() && !archive.Test("x"));
         }
         QCOMPARE(ReadAll(FPath), before);
         if (access == TAccess::Refused)
