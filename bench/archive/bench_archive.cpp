@@ -23,32 +23,37 @@ namespace {
 
 constexpr int Transformers = 10000;
 constexpr int TestsEach = 8;
-const QStringList Types{"ТМГ-630/10", "ТМ-1000/10", "ТМН-2500/35", "ТДН-16000/110", "ТМГ-250/6", "ТРДН-25000/110"};
+const QStringList Types{"ТМГ-630/10",    "ТМ-1000/10", "ТМН-2500/35",
+                        "ТДН-16000/110", "ТМГ-250/6",  "ТРДН-25000/110"};
 const QStringList Makers{"МЭТЗ", "Уралэлектротяжмаш", "Алттранс", "Электрозавод"};
 
 QString Serial(int transformer)
 {
-    return QStringLiteral("%1-%2").arg(transformer % 3 ? QStringLiteral("ТМ") : QStringLiteral("T")).arg(100000 + transformer * 7);
+    return QStringLiteral("%1-%2")
+        .arg(transformer % 3 ? QStringLiteral("ТМ") : QStringLiteral("T"))
+        .arg(100000 + transformer * 7);
 }
 
 archive::TNewTest GeneratedTest(int transformer, int test)
 {
     const bool meter = test % 2 != 0;
-    archive::TNewTest t = fixture::NewTest(meter ? archive::TInstrumentKind::Meter : archive::TInstrumentKind::TestSet,
-                                           transformer * TestsEach + test, Serial(transformer));
+    archive::TNewTest t =
+        fixture::NewTest(meter ? archive::TInstrumentKind::Meter : archive::TInstrumentKind::TestSet,
+                         transformer * TestsEach + test, Serial(transformer));
     t.Nameplate.Description = Types[transformer % Types.size()];
     t.Maker = Makers[transformer % Makers.size()];
     t.Place = QStringLiteral("ПС «Подстанция %1»").arg(transformer % 700);
     t.Operator = QStringLiteral("Инженер %1").arg(transformer % 40);
-    t.Time = QDateTime(QDate(2010 + 2 * (test / 2), 1 + transformer % 12, 1 + transformer % 28), QTime(9, test),
-                       QTimeZone(3 * 3600));
+    t.Time = QDateTime(QDate(2010 + 2 * (test / 2), 1 + transformer % 12, 1 + transformer % 28),
+                       QTime(9, test), QTimeZone(3 * 3600));
     t.Factory = test < 2;
     return t;
 }
 
 QString Generate(const QString& target)
 {
-    const QString shm = QStringLiteral("/dev/shm/m712-bench-archive-%1.sqlite").arg(QCoreApplication::applicationPid());
+    const QString shm =
+        QStringLiteral("/dev/shm/m712-bench-archive-%1.sqlite").arg(QCoreApplication::applicationPid());
     QElapsedTimer timer;
     timer.start();
     {
@@ -111,7 +116,8 @@ void BM_StoreOneTest(benchmark::State& state)
         // New bytes for a known transformer each time, as a program's next test would be.
         archive::TNewTest test = GeneratedTest(77, 0);
         test.Data = fixture::TestSetBytes(1000000 + variant++);
-        if (const archive::TStored stored = archive.Store(test); stored.Outcome != archive::TStoreOutcome::Stored) {
+        if (const archive::TStored stored = archive.Store(test);
+            stored.Outcome != archive::TStoreOutcome::Stored) {
             state.SkipWithError(qPrintable(stored.Message));
             break;
         }
@@ -124,7 +130,8 @@ BENCHMARK(BM_StoreOneTest)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QString master = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("archive-10000x8.sqlite"));
+    QString master =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("archive-10000x8.sqlite"));
     QStringList rest;
     for (int i = 0; i < argc; ++i)
         if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--archive") && i + 1 < argc)
@@ -141,8 +148,9 @@ int main(int argc, char** argv)
     {
         archive::TArchive archive(Path);
         const int tests = archive.Check().Tests;
-        std::printf("archive: %d transformers, %d tests, %.1f MB, %.0f bytes per test\n", int(archive.Transformers().size()),
-                    tests, double(QFileInfo(Path).size()) / 1e6, double(QFileInfo(Path).size()) / tests);
+        std::printf("archive: %d transformers, %d tests, %.1f MB, %.0f bytes per test\n",
+                    int(archive.Transformers().size()), tests, double(QFileInfo(Path).size()) / 1e6,
+                    double(QFileInfo(Path).size()) / tests);
     }
     int benchmarkArgc = 0;
     std::vector<char*> benchmarkArgv;

@@ -56,8 +56,16 @@ QString Reason(const QSqlError& error)
     }
 }
 
+// A refused archive has no open connection: nothing is asked of it (Qt would only warn).
+void RequireOpen(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        throw TSqlFailure{QSqlError(QString(), texts::Damaged)};
+}
+
 QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
+    RequireOpen(db);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -79,6 +87,7 @@ QVariant Value(const QSqlDatabase& db, const QString& sql, const QVariantList& v
 // Plain statements without bound values (pragmas, transaction control).
 void Exec(const QSqlDatabase& db, const QString& sql)
 {
+    RequireOpen(db);
     QSqlQuery query(db);
     if (!query.exec(sql))
         throw TSqlFailure{query.lastError()};
@@ -130,7 +139,10 @@ QString SearchKey(const QString& serial, const QString& type, const QString& pla
 class TWriteTransaction
 {
 public:
-    explicit TWriteTransaction(const QSqlDatabase& db) : FDb(db) { Exec(FDb, QStringLiteral("BEGIN IMMEDIATE")); }
+    explicit TWriteTransaction(const QSqlDatabase& db) : FDb(db)
+    {
+        Exec(FDb, QStringLiteral("BEGIN IMMEDIATE"));
+    }
     ~TWriteTransaction()
     {
         if (!FDone)
@@ -147,10 +159,10 @@ private:
     bool FDone = false;
 };
 
-const QString TransformerColumns = QStringLiteral(
-    "t.uuid, t.serial, t.maker, t.type, t.place, t.last_test_utc, "
-    "(SELECT count(*) FROM tests s WHERE s.transformer_id = t.id "
-    "AND NOT EXISTS (SELECT 1 FROM tombstones b WHERE b.test_uuid = s.uuid))");
+const QString TransformerColumns =
+    QStringLiteral("t.uuid, t.serial, t.maker, t.type, t.place, t.last_test_utc, "
+                   "(SELECT count(*) FROM tests s WHERE s.transformer_id = t.id "
+                   "AND NOT EXISTS (SELECT 1 FROM tombstones b WHERE b.test_uuid = s.uuid))");
 
 TTransformer TakeTransformer(const QSqlQuery& q, int first = 0)
 {
@@ -160,11 +172,14 @@ TTransformer TakeTransformer(const QSqlQuery& q, int first = 0)
 }
 
 // The transformers a condition picks; none when the archive cannot be read.
-std::vector<TTransformer> SelectTransformers(const QSqlDatabase& db, const QString& condition, const QVariantList& values)
+std::vector<TTransformer> SelectTransformers(const QSqlDatabase& db, const QString& condition,
+                                             const QVariantList& values)
 {
     std::vector<TTransformer> found;
     try {
-        QSqlQuery q = Run(db, QStringLiteral("SELECT %1 FROM transformers t %2").arg(TransformerColumns, condition), values);
+        QSqlQuery q =
+            Run(db, QStringLiteral("SELECT %1 FROM transformers t %2").arg(TransformerColumns, condition),
+                values);
         while (q.next())
             found.push_back(TakeTransformer(q));
     } catch (const TSqlFailure&) {
@@ -211,7 +226,8 @@ TStored Failed(const QString& reason)
 
 } // namespace
 
-TArchive::TArchive(const QString& path) : FPath(path), FConnection(QStringLiteral("m712-archive-") + NewUuid())
+TArchive::TArchive(const QString& path)
+    : FPath(path), FConnection(QStringLiteral("m712-archive-") + NewUuid())
 {
     Open();
 }
@@ -251,7 +267,8 @@ void TArchive::Open()
         if (!Connect(true, false))
             return refuse(texts::NotADatabase);
         try {
-            if (Value(QSqlDatabase::database(FConnection, false), QStringLiteral("SELECT count(*) FROM sqlite_master"))
+            if (Value(QSqlDatabase::database(FConnection, false),
+                      QStringLiteral("SELECT count(*) FROM sqlite_master"))
                     .toInt() != 0)
                 return refuse(texts::Foreign);
         } catch (const TSqlFailure&) {
@@ -266,7 +283,8 @@ void TArchive::Open()
     const bool newer = header.Kind == TFileKind::Ours && header.UserVersion > schema::CurrentVersion();
     const bool writable = CanWrite(FPath);
     if (!writable && header.Kind == TFileKind::Missing)
-        return refuse(texts::CannotCreate + QStringLiteral(": ") + texts::ReadOnlyMedium(FPath));
+        return refuse(texts::CannotCreate +
+                      QStringLiteral(": нет права записи в папку «%1»").arg(QFileInfo(FPath).absolutePath()));
     const bool readOnly = newer || !writable;
     // A read-only medium without SQLite's shared-memory file: the archive cannot change under us.
     if (!Connect(readOnly, false) && !(readOnly && Connect(true, true)))
@@ -276,8 +294,9 @@ void TArchive::Open()
 
 bool TArchive::Connect(bool readOnly, bool immutable)
 {
-    QSqlDatabase db = QSqlDatabase::contains(FConnection) ? QSqlDatabase::database(FConnection, false)
-                                                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
+    QSqlDatabase db = QSqlDatabase::contains(FConnection)
+                          ? QSqlDatabase::database(FConnection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
     db.close();
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
     if (readOnly) {
@@ -309,7 +328,7 @@ void TArchive::Prepare(bool readOnly, bool fresh)
         if (readOnly) {
             const int version = Value(db, QStringLiteral("PRAGMA user_version")).toInt();
             FStatus = {TAccess::ReadOnly, version > schema::CurrentVersion() ? texts::ReadOnlyNewer(FPath)
-                                                                              : texts::ReadOnlyMedium(FPath)};
+                                                                             : texts::ReadOnlyMedium(FPath)};
             return;
         }
         // The mark goes into the main file before the write-ahead log takes over, so that a new
@@ -391,43 +410,57 @@ TStored TArchive::Store(const TNewTest& test)
     const QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     try {
         TWriteTransaction transaction(db);
-        QVariant transformer = Value(db, QStringLiteral("SELECT id FROM transformers WHERE serial = ? AND maker = ? AND type = ?"),
-                                     {serial, Text(maker), Text(type)});
+        QVariant transformer = Value(
+            db, QStringLiteral("SELECT id FROM transformers WHERE serial = ? AND maker = ? AND type = ?"),
+            {serial, Text(maker), Text(type)});
         if (test.Replaces.isEmpty() && transformer.isValid()) {
-            const QVariant existing = Value(
-                db, QStringLiteral("SELECT uuid FROM tests WHERE transformer_id = ? AND data_sha256 = ? AND replaces IS NULL"),
-                {transformer, dataSha});
+            const QVariant existing = Value(db,
+                                            QStringLiteral("SELECT uuid FROM tests WHERE transformer_id = ? "
+                                                           "AND data_sha256 = ? AND replaces IS NULL"),
+                                            {transformer, dataSha});
+            // A deleted test stays deleted: "already there" would hide the test the user means to keep.
+            if (existing.isValid() &&
+                Value(db, QStringLiteral("SELECT 1 FROM tombstones WHERE test_uuid = ?"), {existing})
+                    .isValid())
+                return Failed(texts::StoredAndDeleted(existing.toString()));
             if (existing.isValid())
                 return {TStoreOutcome::AlreadyThere, existing.toString(), {}};
         }
         if (!test.Replaces.isEmpty()) {
             if (!Value(db, QStringLiteral("SELECT 1 FROM tests WHERE uuid = ?"), {test.Replaces}).isValid())
                 return Failed(texts::NoSuchTest);
-            const QVariant correction = Value(db, QStringLiteral("SELECT uuid FROM tests WHERE replaces = ?"), {test.Replaces});
+            const QVariant correction =
+                Value(db, QStringLiteral("SELECT uuid FROM tests WHERE replaces = ?"), {test.Replaces});
             if (correction.isValid())
                 return Failed(texts::AlreadyReplaced(correction.toString()));
         }
         if (!transformer.isValid()) {
             Run(db,
-                QStringLiteral("INSERT INTO transformers (uuid, serial, maker, type, place, search_key, last_test_utc, "
-                               "created_utc) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {NewUuid(), serial, Text(maker), Text(type), Text(place), SearchKey(serial, type, place), testUtc, now});
+                QStringLiteral(
+                    "INSERT INTO transformers (uuid, serial, maker, type, place, search_key, last_test_utc, "
+                    "created_utc) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {NewUuid(), serial, Text(maker), Text(type), Text(place), SearchKey(serial, type, place),
+                 testUtc, now});
             transformer = Value(db, QStringLiteral("SELECT last_insert_rowid()"));
         } else {
             // Where it stands now: the place of its latest test that names one.
             Run(db,
-                QStringLiteral("UPDATE transformers SET place = CASE WHEN ? <> '' AND ? >= last_test_utc THEN ? "
-                               "ELSE place END, last_test_utc = max(last_test_utc, ?) WHERE id = ?"),
+                QStringLiteral(
+                    "UPDATE transformers SET place = CASE WHEN ? <> '' AND ? >= last_test_utc THEN ? "
+                    "ELSE place END, last_test_utc = max(last_test_utc, ?) WHERE id = ?"),
                 {Text(place), testUtc, Text(place), testUtc, transformer});
-            const QVariant nowPlace = Value(db, QStringLiteral("SELECT place FROM transformers WHERE id = ?"), {transformer});
+            const QVariant nowPlace =
+                Value(db, QStringLiteral("SELECT place FROM transformers WHERE id = ?"), {transformer});
             Run(db, QStringLiteral("UPDATE transformers SET search_key = ? WHERE id = ?"),
                 {SearchKey(serial, type, nowPlace.toString()), transformer});
         }
         QVariant nameplate =
-            Value(db, QStringLiteral("SELECT id FROM nameplates WHERE transformer_id = ? AND sha256 = ?"), {transformer, plateSha});
+            Value(db, QStringLiteral("SELECT id FROM nameplates WHERE transformer_id = ? AND sha256 = ?"),
+                  {transformer, plateSha});
         if (!nameplate.isValid()) {
             Run(db,
-                QStringLiteral("INSERT INTO nameplates (uuid, transformer_id, json, sha256, stored_utc) VALUES (?, ?, ?, ?, ?)"),
+                QStringLiteral("INSERT INTO nameplates (uuid, transformer_id, json, sha256, stored_utc) "
+                               "VALUES (?, ?, ?, ?, ?)"),
                 {NewUuid(), transformer, plate, plateSha, now});
             nameplate = Value(db, QStringLiteral("SELECT last_insert_rowid()"));
         }
@@ -435,14 +468,17 @@ TStored TArchive::Store(const TNewTest& test)
         const std::optional<double> winding =
             test.WindingTemperature ? test.WindingTemperature : test.Nameplate.WindingTemperature;
         Run(db,
-            QStringLiteral("INSERT INTO tests (uuid, transformer_id, kind, instrument, test_utc, utc_offset, operator, "
-                           "place, winding_temperature, ambient_temperature, data, data_sha256, nameplate_id, note, "
-                           "factory, verdict, verdicts, replaces, stored_utc) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {uuid, transformer, KindName(test.Kind), Text(test.Instrument), testUtc, test.Time.offsetFromUtc(),
-             Text(test.Operator.trimmed()), Text(place), Optional(winding), Optional(test.AmbientTemperature), test.Data,
-             dataSha, nameplate, Text(test.Note), test.Factory ? 1 : 0, VerdictName(judged.Overall), QString::fromUtf8(judged.Items),
-             test.Replaces.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(test.Replaces), now});
+            QStringLiteral(
+                "INSERT INTO tests (uuid, transformer_id, kind, instrument, test_utc, utc_offset, operator, "
+                "place, winding_temperature, ambient_temperature, data, data_sha256, nameplate_id, note, "
+                "factory, verdict, verdicts, replaces, stored_utc) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {uuid, transformer, KindName(test.Kind), Text(test.Instrument), testUtc,
+             test.Time.offsetFromUtc(), Text(test.Operator.trimmed()), Text(place), Optional(winding),
+             Optional(test.AmbientTemperature), test.Data, dataSha, nameplate, Text(test.Note),
+             test.Factory ? 1 : 0, VerdictName(judged.Overall), QString::fromUtf8(judged.Items),
+             test.Replaces.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(test.Replaces),
+             now});
         transaction.Commit();
         return {TStoreOutcome::Stored, uuid, {}};
     } catch (const TSqlFailure& failure) {
@@ -452,32 +488,36 @@ TStored TArchive::Store(const TNewTest& test)
 
 std::vector<TTransformer> TArchive::Transformers(const QString& search, int limit) const
 {
-    return SelectTransformers(QSqlDatabase::database(FConnection, false),
-                              QStringLiteral("WHERE instr(t.search_key, ?) > 0 ORDER BY t.last_test_utc DESC, t.serial LIMIT ?"),
-                              {Text(search.trimmed().toLower()), limit > 0 ? limit : -1});
+    return SelectTransformers(
+        QSqlDatabase::database(FConnection, false),
+        QStringLiteral("WHERE instr(t.search_key, ?) > 0 ORDER BY t.last_test_utc DESC, t.serial LIMIT ?"),
+        {Text(search.trimmed().toLower()), limit > 0 ? limit : -1});
 }
 
 std::optional<TTransformer> TArchive::Transformer(const QString& uuid) const
 {
-    auto found = SelectTransformers(QSqlDatabase::database(FConnection, false), QStringLiteral("WHERE t.uuid = ?"), {uuid});
+    auto found = SelectTransformers(QSqlDatabase::database(FConnection, false),
+                                    QStringLiteral("WHERE t.uuid = ?"), {uuid});
     return found.empty() ? std::nullopt : std::optional(found.front());
 }
 
 std::vector<TTransformer> TArchive::TransformersBySerial(const QString& serial) const
 {
     return SelectTransformers(QSqlDatabase::database(FConnection, false),
-                              QStringLiteral("WHERE t.serial = ? ORDER BY t.maker, t.type"), {serial.trimmed()});
+                              QStringLiteral("WHERE t.serial = ? ORDER BY t.maker, t.type"),
+                              {serial.trimmed()});
 }
 
 std::vector<THistoryEntry> TArchive::History(const QString& transformerUuid, bool withDeleted) const
 {
     std::vector<THistoryEntry> entries;
     try {
-        QSqlQuery q = Run(QSqlDatabase::database(FConnection, false),
-                          QStringLiteral("SELECT %1 FROM tests s WHERE s.transformer_id = "
-                                         "(SELECT id FROM transformers WHERE uuid = ?) ORDER BY s.test_utc, s.id")
-                              .arg(EntryColumns),
-                          {transformerUuid});
+        QSqlQuery q =
+            Run(QSqlDatabase::database(FConnection, false),
+                QStringLiteral("SELECT %1 FROM tests s WHERE s.transformer_id = "
+                               "(SELECT id FROM transformers WHERE uuid = ?) ORDER BY s.test_utc, s.id")
+                    .arg(EntryColumns),
+                {transformerUuid});
         while (q.next()) {
             THistoryEntry entry = TakeEntry(q);
             if (withDeleted || !entry.Deleted)
@@ -491,15 +531,16 @@ std::vector<THistoryEntry> TArchive::History(const QString& transformerUuid, boo
 std::optional<TTest> TArchive::Test(const QString& uuid) const
 {
     try {
-        QSqlQuery q = Run(QSqlDatabase::database(FConnection, false),
-                          QStringLiteral("SELECT %1, %2, s.winding_temperature, s.ambient_temperature, s.data, "
-                                         "s.data_sha256, n.uuid, n.json, n.sha256, s.verdicts, s.stored_utc, "
-                                         "b.deleted_utc, b.reason "
-                                         "FROM tests s JOIN transformers t ON t.id = s.transformer_id "
-                                         "JOIN nameplates n ON n.id = s.nameplate_id "
-                                         "LEFT JOIN tombstones b ON b.test_uuid = s.uuid WHERE s.uuid = ?")
-                              .arg(EntryColumns, TransformerColumns),
-                          {uuid});
+        QSqlQuery q =
+            Run(QSqlDatabase::database(FConnection, false),
+                QStringLiteral("SELECT %1, %2, s.winding_temperature, s.ambient_temperature, s.data, "
+                               "s.data_sha256, n.uuid, n.json, n.sha256, s.verdicts, s.stored_utc, "
+                               "b.deleted_utc, b.reason "
+                               "FROM tests s JOIN transformers t ON t.id = s.transformer_id "
+                               "JOIN nameplates n ON n.id = s.nameplate_id "
+                               "LEFT JOIN tombstones b ON b.test_uuid = s.uuid WHERE s.uuid = ?")
+                    .arg(EntryColumns, TransformerColumns),
+                {uuid});
         if (!q.next())
             return std::nullopt;
         TTest test;
@@ -527,8 +568,9 @@ QByteArray TArchive::CurrentNameplate(const QString& transformerUuid) const
 {
     try {
         return Value(QSqlDatabase::database(FConnection, false),
-                     QStringLiteral("SELECT n.json FROM nameplates n JOIN transformers t ON t.id = n.transformer_id "
-                                    "WHERE t.uuid = ? ORDER BY n.id DESC LIMIT 1"),
+                     QStringLiteral(
+                         "SELECT n.json FROM nameplates n JOIN transformers t ON t.id = n.transformer_id "
+                         "WHERE t.uuid = ? ORDER BY n.id DESC LIMIT 1"),
                      {transformerUuid})
             .toByteArray();
     } catch (const TSqlFailure&) {
@@ -571,9 +613,12 @@ TCheckReport TArchive::Check() const
                 report.Problems << QStringLiteral("база данных: %1").arg(line);
         QSqlQuery keys = Run(db, QStringLiteral("PRAGMA foreign_key_check"));
         while (keys.next())
-            report.Problems << QStringLiteral("таблица %1, запись %2: нет записи в таблице %3, на которую она ссылается")
-                                   .arg(keys.value(0).toString(), keys.value(1).toString(), keys.value(2).toString());
-        QSqlQuery tests = Run(db, QStringLiteral("SELECT uuid, kind, data, data_sha256 FROM tests ORDER BY id"));
+            report.Problems << QStringLiteral(
+                                   "таблица %1, запись %2: нет записи в таблице %3, на которую она ссылается")
+                                   .arg(keys.value(0).toString(), keys.value(1).toString(),
+                                        keys.value(2).toString());
+        QSqlQuery tests =
+            Run(db, QStringLiteral("SELECT uuid, kind, data, data_sha256 FROM tests ORDER BY id"));
         while (tests.next()) {
             ++report.Tests;
             const QString uuid = tests.value(0).toString();
@@ -584,12 +629,14 @@ TCheckReport TArchive::Check() const
             else if (const QString wrong = CheckData(*kind, data); !wrong.isEmpty())
                 report.Problems << QStringLiteral("испытание %1: %2").arg(uuid, wrong);
             if (Sha256(data) != tests.value(3).toString())
-                report.Problems << QStringLiteral("испытание %1: контрольная сумма файла данных не совпадает").arg(uuid);
+                report.Problems
+                    << QStringLiteral("испытание %1: контрольная сумма файла данных не совпадает").arg(uuid);
         }
         QSqlQuery plates = Run(db, QStringLiteral("SELECT uuid, json, sha256 FROM nameplates ORDER BY id"));
         while (plates.next())
             if (Sha256(plates.value(1).toByteArray()) != plates.value(2).toString())
-                report.Problems << QStringLiteral("паспорт %1: контрольная сумма не совпадает").arg(plates.value(0).toString());
+                report.Problems << QStringLiteral("паспорт %1: контрольная сумма не совпадает")
+                                       .arg(plates.value(0).toString());
     } catch (const TSqlFailure& failure) {
         report.Problems << Reason(failure.Error);
     }

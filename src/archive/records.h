@@ -57,7 +57,7 @@ struct TTransformer
     QString Maker;
     QString Type;
     QString Place;
-    int Tests = 0; // not deleted
+    int Tests = 0;      // not deleted
     QDateTime LastTest; // UTC; invalid when it has no test
 };
 

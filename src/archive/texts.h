@@ -11,7 +11,8 @@ inline QString NotOpened(const QString& path, const QString& reason)
 }
 inline const QString NotAFile = QStringLiteral("это не обычный файл");
 inline const QString Unreadable = QStringLiteral("файл не читается");
-inline const QString NotADatabase = QStringLiteral("это не архив испытаний (файл повреждён или другого формата)");
+inline const QString NotADatabase =
+    QStringLiteral("это не архив испытаний (файл повреждён или другого формата)");
 inline const QString Truncated = QStringLiteral("файл повреждён: он короче, чем записано в нём самом");
 inline const QString Foreign = QStringLiteral("это база данных другой программы");
 inline const QString Damaged = QStringLiteral("файл повреждён");
@@ -25,7 +26,8 @@ inline QString ReadOnlyNewer(const QString& path)
 }
 inline QString ReadOnlyMedium(const QString& path)
 {
-    return QStringLiteral("Архив «%1» открыт только для чтения: нет права записи в файл или его папку").arg(path);
+    return QStringLiteral("Архив «%1» открыт только для чтения: нет права записи в файл или его папку")
+        .arg(path);
 }
 
 inline const QString StoreError = QStringLiteral("Ошибка при сохранении в архив");
@@ -39,6 +41,12 @@ inline const QString NoSuchTest = QStringLiteral("такого испытани�
 inline QString AlreadyReplaced(const QString& uuid)
 {
     return QStringLiteral("это испытание уже исправлено испытанием %1; исправляйте последнее").arg(uuid);
+}
+inline QString StoredAndDeleted(const QString& uuid)
+{
+    return QStringLiteral("этот файл данных уже сохранялся в архиве и удалён (испытание %1); сохранить его "
+                          "снова можно как исправление удалённого испытания")
+        .arg(uuid);
 }
 inline const QString AlreadyDeleted = QStringLiteral("испытание уже удалено");
 

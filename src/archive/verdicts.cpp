@@ -68,7 +68,8 @@ TJudged Judge(TInstrumentKind kind, const QByteArray& data, const testobject::TN
                                         Number(item.Declared), Number(item.Deviation),
                                         VerdictName(item.Verdict)});
     const testobject::TVerdict overall = testobject::Overall(sheet);
-    const QJsonObject json{{QStringLiteral("overall"), VerdictName(overall)}, {QStringLiteral("items"), items}};
+    const QJsonObject json{{QStringLiteral("overall"), VerdictName(overall)},
+                           {QStringLiteral("items"), items}};
     return {overall, QJsonDocument(json).toJson(QJsonDocument::Compact)};
 }
 

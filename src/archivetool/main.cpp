@@ -28,49 +28,49 @@ using instruments::TExit;
 
 using TFailure = instruments::TToolFailure;
 
-const QString HelpText = QStringLiteral(
-    "Использование: m712-archive [--archive ФАЙЛ] КОМАНДА [АРГУМЕНТЫ]\n"
-    "\n"
-    "Архив испытаний трансформаторов, общий для M712 и M712R.\n"
-    "\n"
-    "Команды:\n"
-    "  import ФАЙЛ --nameplate ФАЙЛ --date ДАТА [--serial НОМЕР] [--maker ТЕКСТ]\n"
-    "         [--operator ФИО] [--place МЕСТО] [--note ТЕКСТ] [--factory]\n"
-    "         [--instrument ТЕКСТ]"
-    " [--winding °C] [--ambient °C] [--replaces UUID]\n"
-    "                    сохранить в архив файл данных M712 (.d5) или M712R (.r5)\n"
-    "  list              все трансформаторы: UUID, заводской номер, тип, изготовитель,\n"
-    "                    место, число испытаний, последнее испытание (через табуляцию)\n"
-    "  search ТЕКСТ      трансформаторы, у которых номер, тип или место содержат ТЕКСТ\n"
-    "  show ID           историю трансформатора (ID: его UUID или заводской номер)\n"
-    "                    или одно испытание (ID: его UUID) в виде JSON\n"
-    "  export UUID -o ПАПКА  файл данных испытания и его паспорт (.tpj) в ПАПКУ\n"
-    "  check             проверить целостность архива\n"
-    "\n"
-    "Параметры:\n"
-    "  --archive ФАЙЛ    архив (по умолчанию переменная M712_ARCHIVE или\n"
-    "                    m712/archive.sqlite в папке данных пользователя)\n"
-    "  --nameplate ФАЙЛ  паспорт трансформатора: файл паспорта (JSON) или файл\n"
-    "                    имитатора вида «ключ = значение» (.txt)\n"
-    "  --date ДАТА       дата испытания: ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]\n"
-    "  --serial НОМЕР    заводской номер, если в паспорте его нет или он другой\n"
-    "  --maker ТЕКСТ     изготовитель трансформатора\n"
-    "  --operator ФИО    кто провёл испытание\n"
-    "  --place МЕСТО     место испытания\n"
-    "  --note ТЕКСТ      примечание\n"
-    "  --factory         заводское испытание\n"
-    "  --instrument ТЕКСТ  прибор (наименование, номер)\n"
-    "  --winding °C      температура обмоток\n"
-    "  --ambient °C      температура окружающего воздуха\n"
-    "  --replaces UUID   испытание, которое исправляет это\n"
-    "  -o, --output ПАПКА  куда записать файлы (export)\n"
-    "  -h, --help        эта справка\n"
-    "  -v, --version     версия программы\n"
-    "\n"
-    "Коды завершения: 0 выполнено; 1 ошибка в параметрах; 2 файл или архив не найден или не\n"
-    "читается; 3 файл или архив повреждён (check: найдены ошибки); 5 сохранить или записать\n"
-    "не удалось (архив только для чтения, нет места на диске); 6 такого испытания или\n"
-    "трансформатора в архиве нет.\n");
+const QString HelpText =
+    QStringLiteral("Использование: m712-archive [--archive ФАЙЛ] КОМАНДА [АРГУМЕНТЫ]\n"
+                   "\n"
+                   "Архив испытаний трансформаторов, общий для M712 и M712R.\n"
+                   "\n"
+                   "Команды:\n"
+                   "  import ФАЙЛ --nameplate ФАЙЛ --date ДАТА [--serial НОМЕР] [--maker ТЕКСТ]\n"
+                   "         [--operator ФИО] [--place МЕСТО] [--note ТЕКСТ] [--factory]\n"
+                   "         [--instrument ТЕКСТ]"
+                   " [--winding °C] [--ambient °C] [--replaces UUID]\n"
+                   "                    сохранить в архив файл данных M712 (.d5) или M712R (.r5)\n"
+                   "  list              все трансформаторы: UUID, заводской номер, тип, изготовитель,\n"
+                   "                    место, число испытаний, последнее испытание (через табуляцию)\n"
+                   "  search ТЕКСТ      трансформаторы, у которых номер, тип или место содержат ТЕКСТ\n"
+                   "  show ID           историю трансформатора (ID: его UUID или заводской номер)\n"
+                   "                    или одно испытание (ID: его UUID) в виде JSON\n"
+                   "  export UUID -o ПАПКА  файл данных испытания и его паспорт (.tpj) в ПАПКУ\n"
+                   "  check             проверить целостность архива\n"
+                   "\n"
+                   "Параметры:\n"
+                   "  --archive ФАЙЛ    архив (по умолчанию переменная M712_ARCHIVE или\n"
+                   "                    m712/archive.sqlite в папке данных пользователя)\n"
+                   "  --nameplate ФАЙЛ  паспорт трансформатора: файл паспорта (JSON) или файл\n"
+                   "                    имитатора вида «ключ = значение» (.txt)\n"
+                   "  --date ДАТА       дата испытания: ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]\n"
+                   "  --serial НОМЕР    заводской номер, если в паспорте его нет или он другой\n"
+                   "  --maker ТЕКСТ     изготовитель трансформатора\n"
+                   "  --operator ФИО    кто провёл испытание\n"
+                   "  --place МЕСТО     место испытания\n"
+                   "  --note ТЕКСТ      примечание\n"
+                   "  --factory         заводское испытание\n"
+                   "  --instrument ТЕКСТ  прибор (наименование, номер)\n"
+                   "  --winding °C      температура обмоток\n"
+                   "  --ambient °C      температура окружающего воздуха\n"
+                   "  --replaces UUID   испытание, которое исправляет это\n"
+                   "  -o, --output ПАПКА  куда записать файлы (export)\n"
+                   "  -h, --help        эта справка\n"
+                   "  -v, --version     версия программы\n"
+                   "\n"
+                   "Коды завершения: 0 выполнено; 1 ошибка в параметрах; 2 файл или архив не найден или не\n"
+                   "читается; 3 файл или архив повреждён (check: найдены ошибки); 5 сохранить или записать\n"
+                   "не удалось (архив только для чтения, нет места на диске); 6 такого испытания или\n"
+                   "трансформатора в архиве нет.\n");
 
 constexpr int MaxTextLength = 200;
 constexpr int MaxNoteLength = 2000;
@@ -106,8 +106,8 @@ struct TOptions
 
     QList<const QCommandLineOption*> All() const
     {
-        return {&Archive, &Nameplate, &Date,    &Serial,   &Maker,  &Operator, &Place,  &Note,
-                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output, &Help, &Version};
+        return {&Archive, &Nameplate,  &Date,    &Serial,  &Maker,    &Operator, &Place, &Note,
+                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output,   &Help,  &Version};
     }
 };
 
@@ -145,8 +145,8 @@ std::vector<TCommand> Commands(const TOptions& o)
     return {
         {QStringLiteral("import"),
          {QStringLiteral("файл данных")},
-         {&o.Nameplate, &o.Date, &o.Serial, &o.Maker, &o.Operator, &o.Place, &o.Note, &o.Factory, &o.Instrument, &o.Winding,
-          &o.Ambient, &o.Replaces},
+         {&o.Nameplate, &o.Date, &o.Serial, &o.Maker, &o.Operator, &o.Place, &o.Note, &o.Factory,
+          &o.Instrument, &o.Winding, &o.Ambient, &o.Replaces},
          {&o.Nameplate, &o.Date}},
         {QStringLiteral("list"), {}, {}, {}},
         {QStringLiteral("search"), {QStringLiteral("текст")}, {}, {}},
@@ -181,20 +181,25 @@ QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o, TCommand
         return QStringLiteral("неизвестная команда «%1»").arg(words.first());
     command = *found;
     if (words.size() - 1 < command.Arguments.size())
-        return QStringLiteral("команде «%1» нужен аргумент: %2").arg(command.Name, command.Arguments.at(words.size() - 1));
+        return QStringLiteral("команде «%1» нужен аргумент: %2")
+            .arg(command.Name, command.Arguments.at(words.size() - 1));
     if (words.size() - 1 > command.Arguments.size())
         return QStringLiteral("лишний аргумент «%1»").arg(words.at(command.Arguments.size() + 1));
     for (const QCommandLineOption* option : o.All())
         if (option != &o.Archive && parser.isSet(*option) && !command.Options.contains(option))
-            return QStringLiteral("параметр «%1» не относится к команде «%2»").arg(Dashed(*option), command.Name);
+            return QStringLiteral("параметр «%1» не относится к команде «%2»")
+                .arg(Dashed(*option), command.Name);
     for (const QCommandLineOption* option : command.Required)
         if (!parser.isSet(*option))
             return QStringLiteral("команде «%1» нужен параметр «%2»").arg(command.Name, Dashed(*option));
-    for (const QCommandLineOption* option : {&o.Serial, &o.Maker, &o.Operator, &o.Place, &o.Instrument, &o.Note})
-        if (const int most = option == &o.Note ? MaxNoteLength : MaxTextLength; parser.value(*option).size() > most)
+    for (const QCommandLineOption* option :
+         {&o.Serial, &o.Maker, &o.Operator, &o.Place, &o.Instrument, &o.Note})
+        if (const int most = option == &o.Note ? MaxNoteLength : MaxTextLength;
+            parser.value(*option).size() > most)
             return QStringLiteral("«%1» длиннее %2 знаков").arg(Dashed(*option)).arg(most);
     if (parser.isSet(o.Date) && !ParseDate(parser.value(o.Date)).isValid())
-        return QStringLiteral("неверная дата «%1» в «--date»: нужна ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]")
+        return QStringLiteral(
+                   "неверная дата «%1» в «--date»: нужна ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]")
             .arg(parser.value(o.Date));
     for (const QCommandLineOption* option : {&o.Winding, &o.Ambient})
         if (parser.isSet(*option) && !ParseTemperature(parser.value(*option)))
@@ -210,7 +215,8 @@ public:
 
     int Run(const TCommand& command)
     {
-        const QString path = FParser.isSet(O.Archive) ? FParser.value(O.Archive) : archive::DefaultArchivePath();
+        const QString path =
+            FParser.isSet(O.Archive) ? FParser.value(O.Archive) : archive::DefaultArchivePath();
         // Reading commands never make an archive where there was none.
         if (command.Name != QLatin1String("import") && !QFileInfo::exists(path))
             return Fail({TExit::Missing, QStringLiteral("архив «%1» не найден").arg(path)});
@@ -259,8 +265,9 @@ private:
             test.Nameplate.SerialNumber = FParser.value(O.Serial);
         // The archive knows a transformer by its serial number; the simulator's plates give none.
         if (test.Nameplate.SerialNumber.trimmed().isEmpty())
-            return Fail({TExit::Usage, QStringLiteral("в паспорте «%1» не указан заводской номер: укажите его (--serial)")
-                                           .arg(FParser.value(O.Nameplate))});
+            return Fail({TExit::Usage,
+                         QStringLiteral("в паспорте «%1» не указан заводской номер: укажите его (--serial)")
+                             .arg(FParser.value(O.Nameplate))});
         test.Maker = FParser.value(O.Maker);
         test.Instrument = FParser.value(O.Instrument);
         test.Time = ParseDate(FParser.value(O.Date));
@@ -286,7 +293,12 @@ private:
     {
         QString lines;
         for (const archive::TTransformer& t : archive.Transformers(search))
-            lines += QStringList{t.Uuid, t.Serial, t.Type, t.Maker, t.Place, QString::number(t.Tests),
+            lines += QStringList{t.Uuid,
+                                 t.Serial,
+                                 t.Type,
+                                 t.Maker,
+                                 t.Place,
+                                 QString::number(t.Tests),
                                  t.LastTest.toString(Qt::ISODate)}
                          .join(QLatin1Char('\t')) +
                      QLatin1Char('\n');
@@ -306,16 +318,18 @@ private:
         else
             found = archive.TransformersBySerial(id);
         if (found.empty())
-            return Fail({TExit::NotFound, QStringLiteral("в архиве нет ни испытания, ни трансформатора «%1»").arg(id)});
+            return Fail({TExit::NotFound,
+                         QStringLiteral("в архиве нет ни испытания, ни трансформатора «%1»").arg(id)});
         if (found.size() > 1) {
             QStringList which;
             for (const archive::TTransformer& t : found)
                 which << QStringLiteral("%1 (%2, %3)").arg(t.Uuid, t.Type, t.Maker);
             return Fail({TExit::Usage,
-                          QStringLiteral("заводской номер «%1» у нескольких трансформаторов, укажите UUID: %2")
-                              .arg(id, which.join(QStringLiteral("; ")))});
+                         QStringLiteral("заводской номер «%1» у нескольких трансформаторов, укажите UUID: %2")
+                             .arg(id, which.join(QStringLiteral("; ")))});
         }
-        QTextStream(stdout) << archivetool::HistoryJson(found.front(), archive.History(found.front().Uuid, true));
+        QTextStream(stdout) << archivetool::HistoryJson(found.front(),
+                                                        archive.History(found.front().Uuid, true));
         return int(TExit::Done);
     }
 
@@ -326,21 +340,27 @@ private:
             return Fail({TExit::NotFound, QStringLiteral("в архиве нет испытания «%1»").arg(uuid)});
         const QString folder = FParser.value(O.Output);
         if (!QDir().mkpath(folder))
-            return Fail({TExit::Unwritable, QStringLiteral("Ошибка при записи файла: не удалось создать папку «%1»").arg(folder)});
+            return Fail(
+                {TExit::Unwritable,
+                 QStringLiteral("Ошибка при записи файла: не удалось создать папку «%1»").arg(folder)});
         QString base = shell::FileNamePart(test->Transformer.Serial);
         if (base.isEmpty())
             base = QStringLiteral("transformer");
         base += QLatin1Char('_') + test->Entry.Time.toString(QStringLiteral("yyyy-MM-dd_HH-mm"));
         const bool testSet = test->Entry.Kind == archive::TInstrumentKind::TestSet;
         const QDir dir(folder);
-        const QString dataFile = dir.filePath(base + (testSet ? QStringLiteral(".d5") : QStringLiteral(".r5")));
+        const QString dataFile =
+            dir.filePath(base + (testSet ? QStringLiteral(".d5") : QStringLiteral(".r5")));
         const QString plateFile = dir.filePath(base + QStringLiteral(".tpj"));
-        for (const auto& [file, bytes] : {std::pair{dataFile, test->Data}, std::pair{plateFile, test->NameplateJson}}) {
+        for (const auto& [file, bytes] :
+             {std::pair{dataFile, test->Data}, std::pair{plateFile, test->NameplateJson}}) {
             const auto written = shell::WriteFileAtomically(
                 file, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
             if (written.Outcome != shell::TWriteOutcome::Written)
-                return Fail({TExit::Unwritable, QStringLiteral("Ошибка при записи файла «%1»%2").arg(
-                                                    file, written.Reason.isEmpty() ? QString() : QStringLiteral(": ") + written.Reason)});
+                return Fail({TExit::Unwritable, QStringLiteral("Ошибка при записи файла «%1»%2")
+                                                    .arg(file, written.Reason.isEmpty()
+                                                                   ? QString()
+                                                                   : QStringLiteral(": ") + written.Reason)});
         }
         Print(stdout, dataFile + QLatin1Char('\n') + plateFile);
         return int(TExit::Done);

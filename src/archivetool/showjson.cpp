@@ -27,8 +27,13 @@ QJsonValue Number(const std::optional<double>& value)
 
 QJsonObject Transformer(const archive::TTransformer& t)
 {
-    return {{"uuid", t.Uuid},   {"serial", t.Serial}, {"maker", t.Maker},      {"type", t.Type},
-            {"place", t.Place}, {"tests", t.Tests},   {"last_test", Time(t.LastTest)}};
+    return {{"uuid", t.Uuid},
+            {"serial", t.Serial},
+            {"maker", t.Maker},
+            {"type", t.Type},
+            {"place", t.Place},
+            {"tests", t.Tests},
+            {"last_test", Time(t.LastTest)}};
 }
 
 QJsonObject Entry(const archive::THistoryEntry& e)
@@ -74,7 +79,8 @@ QByteArray Document(QJsonObject object, const QString& format)
 
 } // namespace
 
-QByteArray HistoryJson(const archive::TTransformer& transformer, const std::vector<archive::THistoryEntry>& tests)
+QByteArray HistoryJson(const archive::TTransformer& transformer,
+                       const std::vector<archive::THistoryEntry>& tests)
 {
     QJsonArray entries;
     for (const archive::THistoryEntry& entry : tests)

@@ -10,7 +10,8 @@
 
 namespace archivetool {
 
-QByteArray HistoryJson(const archive::TTransformer& transformer, const std::vector<archive::THistoryEntry>& tests);
+QByteArray HistoryJson(const archive::TTransformer& transformer,
+                       const std::vector<archive::THistoryEntry>& tests);
 QByteArray TestJson(const archive::TTest& test);
 
 } // namespace archivetool

@@ -14,8 +14,7 @@
 
 namespace fixture {
 
-template <std::size_t N>
-QByteArray Bytes(const std::array<std::uint8_t, N>& image)
+template <std::size_t N> QByteArray Bytes(const std::array<std::uint8_t, N>& image)
 {
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(N));
 }

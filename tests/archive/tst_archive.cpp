@@ -6,12 +6,14 @@
 
 #include "archive/archive.h"
 #include "archive/fileheader.h"
+#include "archive/location.h"
 #include "archive/schema.h"
 #include "testobject/nameplatefile.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,7 +118,8 @@ int RunChild()
         if (what == QLatin1String("read-only")) {
             Say(QStringLiteral("store: ") + archive.Store(ChildTest(1000)).Message);
             const auto transformers = archive.Transformers();
-            Say(QStringLiteral("history: %1").arg(transformers.empty() ? -1 : int(archive.History(transformers[0].Uuid).size())));
+            Say(QStringLiteral("history: %1")
+                    .arg(transformers.empty() ? -1 : int(archive.History(transformers[0].Uuid).size())));
             return 0;
         }
         stored = StoreLoop(archive, first, count);
@@ -167,7 +170,24 @@ private slots:
     void init()
     {
         QVERIFY(FDir.isValid());
-        FPath = FDir.filePath(QStringLiteral("case%1/archive.sqlite").arg(QRandomGenerator::global()->generate()));
+        FPath = FDir.filePath(
+            QStringLiteral("case%1/archive.sqlite").arg(QRandomGenerator::global()->generate()));
+    }
+
+    // The user's one archive for both programs, and the variable that names another.
+    void location()
+    {
+        const QByteArray chosen = qgetenv("M712_ARCHIVE");
+        const QByteArray data = qgetenv("XDG_DATA_HOME");
+        qunsetenv("M712_ARCHIVE");
+        qputenv("XDG_DATA_HOME", FDir.path().toUtf8());
+        const QString usual = DefaultArchivePath();
+        qputenv("M712_ARCHIVE", "/elsewhere/archive.sqlite");
+        const QString other = DefaultArchivePath();
+        qputenv("M712_ARCHIVE", chosen);
+        qputenv("XDG_DATA_HOME", data);
+        QCOMPARE(usual, FDir.filePath(QStringLiteral("m712/archive.sqlite")));
+        QCOMPARE(other, QStringLiteral("/elsewhere/archive.sqlite"));
     }
 
     void storedComesBackWhole()
@@ -218,7 +238,8 @@ private slots:
         TNewTest replated = fixture::NewTest(TInstrumentKind::TestSet, 401);
         replated.Nameplate.LoadLossW = 7700;
         QCOMPARE(archive.Store(replated).Outcome, TStoreOutcome::Stored);
-        QCOMPARE(archive.CurrentNameplate(transformers[0].Uuid), testobject::SaveNameplate(replated.Nameplate));
+        QCOMPARE(archive.CurrentNameplate(transformers[0].Uuid),
+                 testobject::SaveNameplate(replated.Nameplate));
         QCOMPARE(archive.Test(first.Uuid)->NameplateJson, testobject::SaveNameplate(factory.Nameplate));
     }
 
@@ -233,8 +254,9 @@ private slots:
         QCOMPARE(second.Outcome, TStoreOutcome::AlreadyThere);
         QCOMPARE(second.Uuid, first.Uuid);
         // Another transformer's test may hold the same bytes.
-        QCOMPARE(archive.Store(fixture::NewTest(TInstrumentKind::TestSet, 0, QStringLiteral("ТМ-3141"))).Outcome,
-                 TStoreOutcome::Stored);
+        QCOMPARE(
+            archive.Store(fixture::NewTest(TInstrumentKind::TestSet, 0, QStringLiteral("ТМ-3141"))).Outcome,
+            TStoreOutcome::Stored);
         QCOMPARE(archive.Check().Tests, 2);
     }
 
@@ -263,8 +285,9 @@ private slots:
         other.Time = other.Time.addYears(-3);
         QCOMPARE(archive.Store(other).Outcome, TStoreOutcome::Stored);
         QCOMPARE(archive.Store(fixture::NewTest(TInstrumentKind::Meter, 1)).Outcome, TStoreOutcome::Stored);
-        QCOMPARE(archive.Store(fixture::NewTest(TInstrumentKind::Meter, 2, QStringLiteral("ТМ-3141"))).Outcome,
-                 TStoreOutcome::Stored);
+        QCOMPARE(
+            archive.Store(fixture::NewTest(TInstrumentKind::Meter, 2, QStringLiteral("ТМ-3141"))).Outcome,
+            TStoreOutcome::Stored);
         QStringList found;
         for (const TTransformer& transformer : archive.Transformers(text))
             found << transformer.Serial;
@@ -307,6 +330,11 @@ private slots:
         QVERIFY(deleted && deleted->DeletedAt.isValid());
         QCOMPARE(deleted->DeleteReason, QStringLiteral("ошибочный файл"));
         QCOMPARE(deleted->Entry.Operator, QStringLiteral("Иванов И. И."));
+        // The deleted bytes stored again are not quietly "already there", hidden.
+        const TStored again = archive.Store(fixture::NewTest(TInstrumentKind::TestSet));
+        QCOMPARE(again.Outcome, TStoreOutcome::Failed);
+        QVERIFY2(again.Message.contains(QStringLiteral("удалён (испытание %1)").arg(original.Uuid)),
+                 qPrintable(again.Message));
     }
 
     // Even SQL from outside cannot change or remove a record.
@@ -318,9 +346,10 @@ private slots:
             uuid = archive.Store(fixture::NewTest(TInstrumentKind::TestSet)).Uuid;
             QCOMPARE(archive.Delete(uuid, QStringLiteral("x")), QString());
         }
-        const QStringList errors = RawSql(FPath, {"UPDATE tests SET note = 'x'", "DELETE FROM tests",
-                                                  "UPDATE nameplates SET json = 'x'", "DELETE FROM nameplates",
-                                                  "UPDATE tombstones SET reason = 'y'", "DELETE FROM tombstones"});
+        const QStringList errors =
+            RawSql(FPath, {"UPDATE tests SET note = 'x'", "DELETE FROM tests",
+                           "UPDATE nameplates SET json = 'x'", "DELETE FROM nameplates",
+                           "UPDATE tombstones SET reason = 'y'", "DELETE FROM tombstones"});
         QCOMPARE(errors.size(), 6);
         for (const QString& error : errors)
             QVERIFY2(!error.isEmpty(), "a record was changed");
@@ -333,13 +362,14 @@ private slots:
     void checkFindsChangedBytes()
     {
         MakeArchive(3);
-        QCOMPARE(RawSql(FPath, {"DROP TRIGGER tests_kept",
-                                "UPDATE tests SET data = zeroblob(973) WHERE id = 1"}),
-                 QStringList({QString(), QString()}));
+        QCOMPARE(
+            RawSql(FPath, {"DROP TRIGGER tests_kept", "UPDATE tests SET data = zeroblob(973) WHERE id = 1"}),
+            QStringList({QString(), QString()}));
         TArchive archive(FPath);
         const TCheckReport report = archive.Check();
         QCOMPARE(report.Tests, 3);
-        QVERIFY2(report.Problems.join('\n').contains(QStringLiteral("контрольная сумма")), qPrintable(report.Problems.join('\n')));
+        QVERIFY2(report.Problems.join('\n').contains(QStringLiteral("контрольная сумма")),
+                 qPrintable(report.Problems.join('\n')));
     }
 
     void storeRefused_data()
@@ -367,7 +397,8 @@ private slots:
         TArchive archive(FPath);
         const TStored stored = archive.Store(test);
         QCOMPARE(stored.Outcome, TStoreOutcome::Failed);
-        QVERIFY2(stored.Message.startsWith(QStringLiteral("Ошибка при сохранении в архив: ")), qPrintable(stored.Message));
+        QVERIFY2(stored.Message.startsWith(QStringLiteral("Ошибка при сохранении в архив: ")),
+                 qPrintable(stored.Message));
         QVERIFY2(stored.Message.contains(reason), qPrintable(stored.Message));
         QCOMPARE(archive.Check().Tests, 0);
     }
@@ -381,9 +412,12 @@ private slots:
         QTest::newRow("random bytes") << "random" << TAccess::Refused << "это не архив испытаний";
         QTest::newRow("truncated to half") << "half" << TAccess::Refused << "файл повреждён";
         QTest::newRow("truncated inside the header") << "header" << TAccess::Refused << "файл повреждён";
-        QTest::newRow("another program's database") << "foreign" << TAccess::Refused << "база данных другой программы";
-        QTest::newRow("another program's mark") << "marked" << TAccess::Refused << "база данных другой программы";
-        QTest::newRow("a newer archive") << "newer" << TAccess::ReadOnly << "создан более новой версией программы";
+        QTest::newRow("another program's database")
+            << "foreign" << TAccess::Refused << "база данных другой программы";
+        QTest::newRow("another program's mark")
+            << "marked" << TAccess::Refused << "база данных другой программы";
+        QTest::newRow("a newer archive")
+            << "newer" << TAccess::ReadOnly << "создан более новой версией программы";
         QTest::newRow("a folder") << "folder" << TAccess::Refused << "это не обычный файл";
     }
 
@@ -409,13 +443,15 @@ private slots:
         } else if (make == "foreign") {
             QCOMPARE(RawSql(FPath, {"CREATE TABLE contacts (name TEXT)"}), QStringList{QString()});
         } else if (make == "marked") {
-            QCOMPARE(RawSql(FPath, {"PRAGMA application_id = 305419896", "CREATE TABLE t (x)", "DROP TABLE t"}),
-                     QStringList({QString(), QString(), QString()}));
+            QCOMPARE(
+                RawSql(FPath, {"PRAGMA application_id = 305419896", "CREATE TABLE t (x)", "DROP TABLE t"}),
+                QStringList({QString(), QString(), QString()}));
         } else {
             QVERIFY(QDir().mkpath(FPath));
         }
         const QByteArray before = ReadAll(FPath);
         const QStringList entries = QDir(QFileInfo(FPath).absolutePath()).entryList(QDir::Files);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         {
             TArchive archive(FPath);
             QCOMPARE(archive.Status().Access, access);
@@ -426,7 +462,7 @@ private slots:
             if (access == TAccess::ReadOnly)
                 QCOMPARE(archive.Transformers().size(), std::size_t(1)); // still read
             else
-                QVERIFY(!archive.Check().Clean());
+                QVERIFY(!archive.Check().Clean() && archive.Transformers().empty() && !archive.Test("x"));
         }
         QCOMPARE(ReadAll(FPath), before);
         if (access == TAccess::Refused)
@@ -520,15 +556,17 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QString output;
         QVERIFY2(testing::TPrivateMountChild::Run(testing::TPrivateMountChild::TinyTmpfs(512), {folder},
-                                                 ChildEnvironment(QStringLiteral("fill"), FPath), output),
+                                                  ChildEnvironment(QStringLiteral("fill"), FPath), output),
                  qPrintable(output));
         const QString full = QStringLiteral("Ошибка при сохранении в архив: нет места на диске; испытание не "
                                             "сохранено, сохранённые ранее испытания целы");
         QVERIFY2(output.contains(QStringLiteral("failed: ") + full + "\n"), qPrintable(output));
-        const int stored = int(output.count(QStringLiteral("\nstored ")) + output.count(QStringLiteral("again: 0")));
+        const int stored =
+            int(output.count(QStringLiteral("\nstored ")) + output.count(QStringLiteral("again: 0")));
         QVERIFY2(stored > 5, qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("after: %1 of %1 stored tests there, check clean").arg(stored)),
-                 qPrintable(output.right(500)));
+        QVERIFY2(
+            output.contains(QStringLiteral("after: %1 of %1 stored tests there, check clean").arg(stored)),
+            qPrintable(output.right(500)));
     }
 
     void readOnlyMedium()
@@ -538,15 +576,17 @@ private slots:
         MakeArchive(2);
         const QByteArray before = ReadAll(FPath);
         QString output;
-        QVERIFY2(testing::TPrivateMountChild::Run(testing::TPrivateMountChild::ReadOnlyBind(),
-                                                 {QFileInfo(FPath).absolutePath()},
-                                                 ChildEnvironment(QStringLiteral("read-only"), FPath), output),
+        QVERIFY2(testing::TPrivateMountChild::Run(
+                     testing::TPrivateMountChild::ReadOnlyBind(), {QFileInfo(FPath).absolutePath()},
+                     ChildEnvironment(QStringLiteral("read-only"), FPath), output),
                  qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("access %1: Архив «%2» открыт только для чтения: нет права записи")
-                                     .arg(int(TAccess::ReadOnly))
-                                     .arg(FPath)),
-                 qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("store: Ошибка при сохранении в архив: архив открыт только для чтения")),
+        QVERIFY2(
+            output.contains(QStringLiteral("access %1: Архив «%2» открыт только для чтения: нет права записи")
+                                .arg(int(TAccess::ReadOnly))
+                                .arg(FPath)),
+            qPrintable(output));
+        QVERIFY2(output.contains(
+                     QStringLiteral("store: Ошибка при сохранении в архив: архив открыт только для чтения")),
                  qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("history: 2")), qPrintable(output));
         QCOMPARE(ReadAll(FPath), before);

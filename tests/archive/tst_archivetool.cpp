@@ -63,8 +63,9 @@ private slots:
         QVERIFY(Write(dir.filePath("random.sqlite"), QByteArray(4096, '\x5a')));
         FArchive = dir.filePath("archive.sqlite");
         // The archive the refusals meet: one test in it.
-        const TRun run = RunTool(InFolder({"import", "@/results.d5", "--nameplate", "@/T.tpj", "--date", "14.03.2026"}, dir),
-                                 FArchive);
+        const TRun run = RunTool(
+            InFolder({"import", "@/results.d5", "--nameplate", "@/T.tpj", "--date", "14.03.2026"}, dir),
+            FArchive);
         QCOMPARE(run.ExitCode, 0);
     }
 
@@ -80,31 +81,34 @@ private slots:
         QTest::newRow("option of another command") << QStringList{"list", "--date", "15.03.2026"} << 1
                                                    << "параметр «--date» не относится к команде «list»";
         QTest::newRow("no date") << import.mid(0, 4) << 1 << "команде «import» нужен параметр «--date»";
-        QTest::newRow("no such date") << import.mid(0, 5) + QStringList{"31.02.2026"} << 1 << "неверная дата «31.02.2026»";
-        QTest::newRow("no temperature") << import + QStringList{"--winding", "тепло"} << 1 << "неверная температура «тепло»";
-        QTest::newRow("repeated option") << import + QStringList{"--factory", "--factory"} << 1
-                                         << "параметр «--factory» указан дважды";
+        QTest::newRow("no such date")
+            << import.mid(0, 5) + QStringList{"31.02.2026"} << 1 << "неверная дата «31.02.2026»";
+        QTest::newRow("no temperature")
+            << import + QStringList{"--winding", "тепло"} << 1 << "неверная температура «тепло»";
+        QTest::newRow("repeated option")
+            << import + QStringList{"--factory", "--factory"} << 1 << "параметр «--factory» указан дважды";
         QTest::newRow("stray argument") << QStringList{"show", "x", "y"} << 1 << "лишний аргумент «y»";
-        QTest::newRow("missing argument") << QStringList{"export", "-o", "@/out"} << 1 << "команде «export» нужен аргумент";
+        QTest::newRow("missing argument")
+            << QStringList{"export", "-o", "@/out"} << 1 << "команде «export» нужен аргумент";
         QTest::newRow("plate without serial")
-            << QStringList{"import", "@/results.r5", "--nameplate", "@/noserial.tpj", "--date", "15.03.2026"} << 1
-            << "не указан заводской номер: укажите его (--serial)";
+            << QStringList{"import", "@/results.r5", "--nameplate", "@/noserial.tpj", "--date", "15.03.2026"}
+            << 1 << "не указан заводской номер: укажите его (--serial)";
         QTest::newRow("missing data file") << QStringList{"import", "@/none.d5"} + import.mid(2) << 2
                                            << "Ошибка при чтении файла «@/none.d5»: файл не найден";
         QTest::newRow("short data file") << QStringList{"import", "@/short.d5"} + import.mid(2) << 3
                                          << "файл повреждён: 972 байт вместо 973";
-        QTest::newRow("plate as data file") << QStringList{"import", "@/T.tpj"} + import.mid(2) << 3
-                                            << "нет подписи «712d5»";
+        QTest::newRow("plate as data file")
+            << QStringList{"import", "@/T.tpj"} + import.mid(2) << 3 << "нет подписи «712d5»";
         QTest::newRow("no archive") << QStringList{"list", "--archive", "@/none.sqlite"} << 2
                                     << "архив «@/none.sqlite» не найден";
         QTest::newRow("not an archive") << QStringList{"check", "--archive", "@/random.sqlite"} << 3
                                         << "Архив «@/random.sqlite» не открыт: это не архив испытаний";
-        QTest::newRow("import into something else") << import + QStringList{"--archive", "@/random.sqlite"} << 3
-                                                    << "это не архив испытаний";
+        QTest::newRow("import into something else")
+            << import + QStringList{"--archive", "@/random.sqlite"} << 3 << "это не архив испытаний";
         QTest::newRow("no such test") << QStringList{"show", "00000000-0000-0000-0000-000000000000"} << 6
                                       << "в архиве нет ни испытания, ни трансформатора";
-        QTest::newRow("export of no test") << QStringList{"export", "nothing", "-o", "@/out"} << 6
-                                           << "в архиве нет испытания «nothing»";
+        QTest::newRow("export of no test")
+            << QStringList{"export", "nothing", "-o", "@/out"} << 6 << "в архиве нет испытания «nothing»";
     }
 
     void refused()
@@ -129,9 +133,14 @@ private slots:
     {
         const QDir dir(FDir.path());
         const QString archive = dir.filePath("round.sqlite");
-        const auto run = [&](const QStringList& arguments) { return RunTool(InFolder(arguments, dir), archive); };
-        const QStringList r5{"import", "@/results.r5", "--nameplate", "@/T.tpj", "--date", "2019-06-01T09:05+05:00",
-                             "--factory", "--maker", "МЭТЗ", "--operator", "Петров П. П.", "--ambient", "12,5"};
+        const auto run = [&](const QStringList& arguments) {
+            return RunTool(InFolder(arguments, dir), archive);
+        };
+        const QStringList r5{"import",     "@/results.r5", "--nameplate",
+                             "@/T.tpj",    "--date",       "2019-06-01T09:05+05:00",
+                             "--factory",  "--maker",      "МЭТЗ",
+                             "--operator", "Петров П. П.", "--ambient",
+                             "12,5"};
         const TRun first = run(r5);
         QCOMPARE(first.ExitCode, 0);
         const QString uuid = first.Output.trimmed();
@@ -140,8 +149,8 @@ private slots:
         QCOMPARE(again.ExitCode, 0);
         QCOMPARE(again.Output.trimmed(), uuid);
         QVERIFY2(again.Errors.contains(QStringLiteral("уже в архиве")), qPrintable(again.Errors));
-        QCOMPARE(run({"import", "@/results.d5", "--nameplate", "@/T.tpj", "--date", "14.03.2026 10:42", "--maker",
-                      "МЭТЗ", "--place", "ПС «Южная»"})
+        QCOMPARE(run({"import", "@/results.d5", "--nameplate", "@/T.tpj", "--date", "14.03.2026 10:42",
+                      "--maker", "МЭТЗ", "--place", "ПС «Южная»"})
                      .ExitCode,
                  0);
 
@@ -173,7 +182,8 @@ private slots:
         QCOMPARE(t.value("test").toObject().value("operator").toString(), QStringLiteral("Петров П. П."));
         QCOMPARE(t.value("data").toObject().value("size").toInt(), 269);
         QCOMPARE(t.value("data").toObject().value("sha256").toString(),
-                 QString::fromLatin1(QCryptographicHash::hash(fixture::MeterBytes(), QCryptographicHash::Sha256).toHex()));
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(fixture::MeterBytes(), QCryptographicHash::Sha256).toHex()));
         QCOMPARE(t.value("nameplate").toObject().value("plate").toObject().value("serialNumber").toString(),
                  QStringLiteral("ТМ-2718"));
         const QJsonObject verdicts = t.value("verdicts").toObject();
@@ -184,7 +194,8 @@ private slots:
         const TRun exported = run({"export", uuid, "-o", "@/out"});
         QCOMPARE(exported.ExitCode, 0);
         const QStringList files = exported.Output.trimmed().split(QLatin1Char('\n'));
-        QCOMPARE(files, InFolder({"@/out/ТМ-2718_2019-06-01_09-05.r5", "@/out/ТМ-2718_2019-06-01_09-05.tpj"}, dir));
+        QCOMPARE(files,
+                 InFolder({"@/out/ТМ-2718_2019-06-01_09-05.r5", "@/out/ТМ-2718_2019-06-01_09-05.tpj"}, dir));
         QCOMPARE(Read(files[0]), Read(dir.filePath("results.r5")));
         QCOMPARE(Read(files[1]), Read(dir.filePath("T.tpj")));
 

@@ -16,8 +16,9 @@ struct TToolRun
     QString Errors;
 };
 
-inline TToolRun RunOfficeTool(const QString& program, const QStringList& arguments,
-                              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+inline TToolRun
+RunOfficeTool(const QString& program, const QStringList& arguments,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess tool;
     QProcessEnvironment headless = environment;
