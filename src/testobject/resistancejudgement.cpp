@@ -162,8 +162,10 @@ QStringList RowsNotMeasured(const TNameplate& plate, const TResistanceGrid& grid
     for (int tap = 1; tap <= plate.TapCount.value_or(0); ++tap)
         if (!RowMeasured(grid, tap))
             taps.push_back(tap);
-    const bool anyHigh = std::ranges::any_of(std::views::iota(1, ResistanceRows),
-                                             [&](int row) { return RowMeasured(grid, row); });
+    // A loop, not views::iota: clang 14 cannot take libstdc++ 12's iota_view (the fuzz build).
+    bool anyHigh = false;
+    for (int row = 1; row < ResistanceRows && !anyHigh; ++row)
+        anyHigh = RowMeasured(grid, row);
     if (!anyHigh)
         rows << QStringLiteral("ВН");
     else if (!taps.empty())
