@@ -20,7 +20,8 @@ namespace features::archive {
 
 // The archive in a window of its own: transformers searched as the user types (serial number, type
 // or place), the chosen one's tests by date with the instrument and the overall verdict, and the
-// chosen test opened into the program's window. Escape closes it.
+// chosen test opened into the program's window; "Тренд" shows the transformer's trend over this program's
+// tests in a window of its own. Escape closes it.
 class TArchiveView : public QDialog
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     QTableWidget* TransformerList = nullptr;
     QTableWidget* TestList = nullptr;
     QPushButton* OpenButton = nullptr;
+    QPushButton* TrendButton = nullptr; // the chosen transformer's trend over this program's tests
     QLabel* StatusLabel = nullptr;
 
 signals:
@@ -45,6 +47,7 @@ private:
     void ListTransformers();
     void ListTests();
     void UpdateOpen();
+    void OpenTrend();
     QString ChosenTransformer() const;
     const ::archive::THistoryEntry* ChosenTest() const;
 
