@@ -29,7 +29,8 @@ struct TReadBack
     testobject::TNameplate Nameplate;
 };
 
-std::vector<TReadBack> ReadTests(const ::archive::TArchive& archive, const QString& transformerUuid, TInstrumentKind kind)
+std::vector<TReadBack> ReadTests(const ::archive::TArchive& archive, const QString& transformerUuid,
+                                 TInstrumentKind kind)
 {
     std::vector<TReadBack> tests;
     for (const ::archive::THistoryEntry& entry : archive.History(transformerUuid)) {
@@ -55,13 +56,15 @@ std::vector<TMeterSample> MeterSamples(const std::vector<TReadBack>& tests)
     for (const TReadBack& t : tests) {
         meter::TResistanceTable table = meter::TResistanceData::EmptyTable();
         if (meter::TakeFileImage(table, Span(t.Test.Data)))
-            samples.push_back({t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate, meter::ResistanceGrid(table)});
+            samples.push_back(
+                {t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate, meter::ResistanceGrid(table)});
     }
     return samples;
 }
 
 // The meter's grid of the test set's day, else of the latest day before it.
-std::optional<testobject::TResistanceGrid> Resistances(const std::vector<TMeterSample>& meterTests, const QDateTime& time)
+std::optional<testobject::TResistanceGrid> Resistances(const std::vector<TMeterSample>& meterTests,
+                                                       const QDateTime& time)
 {
     const TMeterSample* chosen = nullptr;
     for (const TMeterSample& m : meterTests)
@@ -72,7 +75,8 @@ std::optional<testobject::TResistanceGrid> Resistances(const std::vector<TMeterS
 
 } // namespace
 
-std::vector<TSeries> TransformerTrend(const ::archive::TArchive& archive, const QString& transformerUuid, TInstrumentKind kind)
+std::vector<TSeries> TransformerTrend(const ::archive::TArchive& archive, const QString& transformerUuid,
+                                      TInstrumentKind kind)
 {
     const auto meterTests = MeterSamples(ReadTests(archive, transformerUuid, TInstrumentKind::Meter));
     if (kind == TInstrumentKind::Meter)
@@ -81,8 +85,8 @@ std::vector<TSeries> TransformerTrend(const ::archive::TArchive& archive, const 
     for (const TReadBack& t : ReadTests(archive, transformerUuid, TInstrumentKind::TestSet)) {
         testset::TResults results;
         if (testset::TakeFileImage(results, Span(t.Test.Data)))
-            samples.push_back({t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate, testset::TestSetValues(results),
-                               Resistances(meterTests, t.Test.Entry.Time)});
+            samples.push_back({t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate,
+                               testset::TestSetValues(results), Resistances(meterTests, t.Test.Entry.Time)});
     }
     return TestSetTrend(std::move(samples));
 }

@@ -12,8 +12,8 @@ namespace trend {
 
 namespace {
 
-constexpr double PaddingShare = 0.08;       // of the value range, above and below
-constexpr double TimePaddingShare = 0.04;   // of the time range, left and right
+constexpr double PaddingShare = 0.08;                           // of the value range, above and below
+constexpr double TimePaddingShare = 0.04;                       // of the time range, left and right
 constexpr qint64 LoneDateHalfSpanMs = 183LL * 24 * 3600 * 1000; // half a year each side of one date
 constexpr int ValueTicks = 5;
 
@@ -172,13 +172,15 @@ void DrawValueAxis(QPainter& painter, const TPlotFrame& frame, const TSeries& se
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(style.Text);
         const QString label = shell::FormatFixed(v, decimals);
-        painter.drawText(QRectF(plot.left() - metrics.height() * 0.4 - 200, y - metrics.height() / 2, 200, metrics.height()),
+        painter.drawText(QRectF(plot.left() - metrics.height() * 0.4 - 200, y - metrics.height() / 2, 200,
+                                metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
     painter.setPen(style.Text);
-    painter.drawText(QPointF(plot.left() - metrics.height() * 0.4 - ValueLabelWidth(metrics, frame.Low(), frame.High()),
-                             plot.top() - metrics.descent() - metrics.height() * 0.3),
-                     series.Quantity);
+    painter.drawText(
+        QPointF(plot.left() - metrics.height() * 0.4 - ValueLabelWidth(metrics, frame.Low(), frame.High()),
+                plot.top() - metrics.descent() - metrics.height() * 0.3),
+        series.Quantity);
 }
 
 void DrawTimeAxis(QPainter& painter, const TPlotFrame& frame, const TPlotStyle& style)
@@ -195,8 +197,9 @@ void DrawTimeAxis(QPainter& painter, const TPlotFrame& frame, const TPlotStyle& 
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(style.Text);
         painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + metrics.height() * 0.3));
-        painter.drawText(QRectF(x - labelWidth / 2, plot.bottom() + metrics.height() * 0.35, labelWidth, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, tick.Label);
+        painter.drawText(
+            QRectF(x - labelWidth / 2, plot.bottom() + metrics.height() * 0.35, labelWidth, metrics.height()),
+            Qt::AlignHCenter | Qt::AlignTop, tick.Label);
     }
 }
 
@@ -258,7 +261,8 @@ void DrawLegend(QPainter& painter, const TPlotFrame& frame, const TSeries& serie
         painter.setBrush(Qt::NoBrush);
         painter.setPen(style.Text);
         const QString text = QStringLiteral("заводское испытание");
-        painter.drawText(QRectF(x + 3 * h, row.top(), row.width(), row.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(QRectF(x + 3 * h, row.top(), row.width(), row.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
         x += 3 * h + metrics.horizontalAdvance(text) + metrics.height();
     }
     if (series.Band) {
@@ -284,7 +288,8 @@ void DrawTrend(QPainter& painter, const QRectF& area, const TSeries& series, con
     painter.setPen(style.Text);
     painter.drawText(QRectF(area.left(), area.top(), area.width(), metrics.height() * 1.2),
                      Qt::AlignHCenter | Qt::AlignTop, series.Title());
-    if (series.Band && std::any_of(series.Points.begin(), series.Points.end(), [](const TPoint& p) { return p.Value; }))
+    if (series.Band &&
+        std::any_of(series.Points.begin(), series.Points.end(), [](const TPoint& p) { return p.Value; }))
         DrawBand(painter, frame, *series.Band, style);
     DrawValueAxis(painter, frame, series, style);
     DrawTimeAxis(painter, frame, style);

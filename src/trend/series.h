@@ -11,9 +11,9 @@ namespace trend {
 
 struct TPoint
 {
-    QDateTime Time;               // when the test was made, with its offset
-    std::optional<double> Value;  // empty: the test did not give it, or it could not be corrected
-    bool Factory = false;         // the maker's test
+    QDateTime Time;              // when the test was made, with its offset
+    std::optional<double> Value; // empty: the test did not give it, or it could not be corrected
+    bool Factory = false;        // the maker's test
 };
 
 // The comparison's limit drawn as a band around the reference value (the factory test's, else the
@@ -27,9 +27,9 @@ struct TBand
 
 struct TSeries
 {
-    QString Group;    // "Сопротивление обмоток"
-    QString Item;     // "ВН отв. 3, AB"
-    QString Quantity; // with its unit: "R, мОм", "δКт, %"
+    QString Group;              // "Сопротивление обмоток"
+    QString Item;               // "ВН отв. 3, AB"
+    QString Quantity;           // with its unit: "R, мОм", "δКт, %"
     std::vector<TPoint> Points; // in date order
     std::optional<TBand> Band;
 

@@ -104,7 +104,8 @@ std::vector<TSeries> Finish(std::vector<TGathered>& items)
 
 template <class TSample> std::vector<TPoint> Points(std::vector<TSample>& tests)
 {
-    std::stable_sort(tests.begin(), tests.end(), [](const TSample& a, const TSample& b) { return a.Time < b.Time; });
+    std::stable_sort(tests.begin(), tests.end(),
+                     [](const TSample& a, const TSample& b) { return a.Time < b.Time; });
     std::vector<TPoint> points;
     for (const TSample& t : tests)
         points.push_back({t.Time, std::nullopt, t.Factory});
@@ -120,16 +121,17 @@ std::optional<double> Usable(const TJudgement& item)
 }
 
 // The judgement's deviation from the plate's ratio, per tap and pair.
-void AddRatios(TCollector& collector, std::size_t test, const testobject::TJudgementSheet& sheet, const TRule& rule)
+void AddRatios(TCollector& collector, std::size_t test, const testobject::TJudgementSheet& sheet,
+               const TRule& rule)
 {
     for (const auto& judged : sheet) {
         if (!judged.Made)
             continue;
         for (const TJudgement& item : judged.Items)
-            if (judged.Title == QStringLiteral("Коэффициент трансформации") && item.Quantity == QStringLiteral("Кт") &&
-                item.Deviation && std::isfinite(*item.Deviation))
-                collector.Add(test, QStringLiteral("Отклонение Кт от паспорта"), item.Item, QStringLiteral("δКт, %"),
-                              *item.Deviation, rule);
+            if (judged.Title == QStringLiteral("Коэффициент трансформации") &&
+                item.Quantity == QStringLiteral("Кт") && item.Deviation && std::isfinite(*item.Deviation))
+                collector.Add(test, QStringLiteral("Отклонение Кт от паспорта"), item.Item,
+                              QStringLiteral("δКт, %"), *item.Deviation, rule);
     }
 }
 
@@ -147,10 +149,22 @@ void AddCorrected(TCollector& collector, std::size_t test, const testobject::TJu
         bool OnTap;
     };
     const TWanted wanted[] = {
-        {QStringLiteral("Холостой ход"), QStringLiteral("P0, Вт"), {limits.NoLoadLossPercent, TLimitKind::Above}, false},
-        {QStringLiteral("Холостой ход"), QStringLiteral("i0, %"), {limits.NoLoadCurrentPercent, TLimitKind::Above}, false},
-        {QStringLiteral("Короткое замыкание"), QStringLiteral("Pк, Вт"), {limits.LoadLossPercent, TLimitKind::Above}, true},
-        {QStringLiteral("Короткое замыкание"), QStringLiteral("uк, %"), {limits.ImpedancePercent, TLimitKind::Both}, true},
+        {QStringLiteral("Холостой ход"),
+         QStringLiteral("P0, Вт"),
+         {limits.NoLoadLossPercent, TLimitKind::Above},
+         false},
+        {QStringLiteral("Холостой ход"),
+         QStringLiteral("i0, %"),
+         {limits.NoLoadCurrentPercent, TLimitKind::Above},
+         false},
+        {QStringLiteral("Короткое замыкание"),
+         QStringLiteral("Pк, Вт"),
+         {limits.LoadLossPercent, TLimitKind::Above},
+         true},
+        {QStringLiteral("Короткое замыкание"),
+         QStringLiteral("uк, %"),
+         {limits.ImpedancePercent, TLimitKind::Both},
+         true},
     };
     for (const auto& judged : sheet)
         for (const TWanted& w : wanted) {
@@ -159,8 +173,8 @@ void AddCorrected(TCollector& collector, std::size_t test, const testobject::TJu
             for (const TJudgement& item : judged.Items)
                 if (item.Quantity == w.Quantity)
                     if (const auto value = Usable(item))
-                        collector.Add(test, judged.Title, item.Item + (w.OnTap ? onTap : QString()), w.Quantity, *value,
-                                      w.Rule);
+                        collector.Add(test, judged.Title, item.Item + (w.OnTap ? onTap : QString()),
+                                      w.Quantity, *value, w.Rule);
         }
 }
 
@@ -175,7 +189,8 @@ QString RowName(int row)
 void ResistanceUnits(std::vector<TSeries>& series)
 {
     for (TSeries& s : series) {
-        const bool small = std::all_of(s.Points.begin(), s.Points.end(), [](const TPoint& p) { return !p.Value || *p.Value < 1; });
+        const bool small = std::all_of(s.Points.begin(), s.Points.end(),
+                                       [](const TPoint& p) { return !p.Value || *p.Value < 1; });
         if (!small)
             continue;
         s.Quantity = QStringLiteral("R, мОм");
@@ -224,7 +239,8 @@ std::vector<TSeries> MeterTrend(std::vector<TMeterSample> tests)
                 // The same correction the judgement and the comparison make; none, none plotted.
                 const auto correction = testobject::ResistanceCorrection(tests[i].Nameplate, row);
                 if (value && correction.Factor)
-                    collector.Add(i, group, RowName(row) + QStringLiteral(", ") + QLatin1String(ColumnNames[column]),
+                    collector.Add(i, group,
+                                  RowName(row) + QStringLiteral(", ") + QLatin1String(ColumnNames[column]),
                                   QStringLiteral("R, Ом"), *value * *correction.Factor, rule);
             }
     std::vector<TSeries> series = Finish(collector.Items());

@@ -87,7 +87,8 @@ private slots:
         for (std::size_t i = 0; i < 4; ++i) {
             QCOMPARE(r->Points[i].Time.date(), dates[i]);
             QVERIFY(r->Points[i].Value);
-            QVERIFY2(std::abs(*r->Points[i].Value - 2.48) < 2e-6, qPrintable(QString::number(*r->Points[i].Value, 'g', 10)));
+            QVERIFY2(std::abs(*r->Points[i].Value - 2.48) < 2e-6,
+                     qPrintable(QString::number(*r->Points[i].Value, 'g', 10)));
         }
         QCOMPARE(r->Points[4].Time.date(), dates[4]);
         QVERIFY(!r->Points[4].Value);
@@ -95,7 +96,8 @@ private slots:
         // The band is the comparison's ±2 % around the factory value.
         QVERIFY(r->Band);
         QVERIFY(std::abs(r->Band->Low - 2.48 * 0.98) < 1e-5 && std::abs(r->Band->High - 2.48 * 1.02) < 1e-5);
-        QVERIFY(r->Band->Text.contains(QStringLiteral("±2 %")) && r->Band->Text.contains(QStringLiteral("завод")));
+        QVERIFY(r->Band->Text.contains(QStringLiteral("±2 %")) &&
+                r->Band->Text.contains(QStringLiteral("завод")));
 
         // The low-voltage winding's milliohms; a cell only the correction gave has its band
         // around its first value.

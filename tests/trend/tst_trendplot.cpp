@@ -46,18 +46,21 @@ private slots:
         QTest::newRow("one point") << Series({{At(2021, 3), 2.48, false}});
         QTest::newRow("two points, the factory test first")
             << Series({{At(2012, 6), 2.48, true}, {At(2021, 3), 2.51, false}},
-                      trend::TBand{2.48 * 0.98, 2.48 * 1.02, QStringLiteral("граница сравнения ±2 % от заводского испытания")});
+                      trend::TBand{2.48 * 0.98, 2.48 * 1.02,
+                                   QStringLiteral("граница сравнения ±2 % от заводского испытания")});
         std::vector<TPoint> many;
         for (int i = 0; i < 60; ++i)
             many.push_back({At(1990 + i / 2, 1 + (i % 2) * 6), 2.4 + 0.01 * (i % 7), i == 0});
         QTest::newRow("sixty tests over thirty years") << Series(many);
-        QTest::newRow("equal dates") << Series({{At(2021, 3), 1.0, false}, {At(2021, 3), 2.0, false}, {At(2021, 3), 3.0, false}});
-        QTest::newRow("a gap between")
-            << Series({{At(2015, 1), 2.4, false}, {At(2018, 1), std::nullopt, false}, {At(2021, 1), 2.5, false}});
-        QTest::newRow("all values equal") << Series({{At(2015, 1), 0.0, false}, {At(2018, 1), 0.0, false}, {At(2021, 1), 0.0, false}});
-        QTest::newRow("equal negative deviations in a band")
-            << Series({{At(2015, 1), -0.2, false}, {At(2018, 1), -0.2, false}},
-                      trend::TBand{-0.7, 0.3, QStringLiteral("граница сравнения ±0.5 % Кт от первого испытания")});
+        QTest::newRow("equal dates") << Series(
+            {{At(2021, 3), 1.0, false}, {At(2021, 3), 2.0, false}, {At(2021, 3), 3.0, false}});
+        QTest::newRow("a gap between") << Series(
+            {{At(2015, 1), 2.4, false}, {At(2018, 1), std::nullopt, false}, {At(2021, 1), 2.5, false}});
+        QTest::newRow("all values equal")
+            << Series({{At(2015, 1), 0.0, false}, {At(2018, 1), 0.0, false}, {At(2021, 1), 0.0, false}});
+        QTest::newRow("equal negative deviations in a band") << Series(
+            {{At(2015, 1), -0.2, false}, {At(2018, 1), -0.2, false}},
+            trend::TBand{-0.7, 0.3, QStringLiteral("граница сравнения ±0.5 % Кт от первого испытания")});
         QTest::newRow("no value at all") << Series({{At(2015, 1), std::nullopt, false}});
         QTest::newRow("no test") << Series({});
     }
@@ -100,14 +103,16 @@ private slots:
             QVERIFY(filled);
         }
         // Nothing outside the rectangle it was given.
-        for (const QPoint corner : {QPoint(5, 5), QPoint(634, 5), QPoint(5, 414), QPoint(634, 414), QPoint(20, 200)})
+        for (const QPoint corner :
+             {QPoint(5, 5), QPoint(634, 5), QPoint(5, 414), QPoint(634, 414), QPoint(20, 200)})
             QCOMPARE(QColor(image.pixel(corner)), QColor(Qt::white));
     }
 
     // A test without a value is shown as a cross at the plot's foot, and the line crosses it.
     void GapMarked()
     {
-        const TSeries series = Series({{At(2015, 1), 2.4, false}, {At(2018, 1), std::nullopt, false}, {At(2021, 1), 2.4, false}});
+        const TSeries series = Series(
+            {{At(2015, 1), 2.4, false}, {At(2018, 1), std::nullopt, false}, {At(2021, 1), 2.4, false}});
         QImage image(640, 420, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -117,13 +122,15 @@ private slots:
         painter.end();
         if (qEnvironmentVariableIsSet("M712_TREND_IMAGE"))
             image.save(qEnvironmentVariable("M712_TREND_IMAGE"));
-        const QPoint cross(int(frame.X(series.Points[1].Time)), int(frame.Plot().bottom() - style.MarkSize / 2 - 1));
+        const QPoint cross(int(frame.X(series.Points[1].Time)),
+                           int(frame.Plot().bottom() - style.MarkSize / 2 - 1));
         QVERIFY(QColor(image.pixel(cross)).lightness() < 200);
         // Dashed: some of the way between the two values, not all of it.
         const int y = int(std::lround(frame.Y(2.4)));
         int drawn = 0;
         int across = 0;
-        for (int x = int(frame.X(series.Points[0].Time)) + 10; x < int(frame.X(series.Points[2].Time)) - 10; ++x, ++across)
+        for (int x = int(frame.X(series.Points[0].Time)) + 10; x < int(frame.X(series.Points[2].Time)) - 10;
+             ++x, ++across)
             for (int dy : {-1, 0, 1}) { // the line's blue, antialiased across rows
                 const QColor c(image.pixel(x, y + dy));
                 if (c.blue() - c.red() > 60) {
@@ -131,7 +138,8 @@ private slots:
                     break;
                 }
             }
-        QVERIFY2(drawn > across / 5 && drawn < across * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(across)));
+        QVERIFY2(drawn > across / 5 && drawn < across * 9 / 10,
+                 qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(across)));
     }
 
     void TimeTicks_data()
@@ -144,8 +152,10 @@ private slots:
                                 << QStringList{"03.2021", "04.2021", "05.2021", "06.2021"};
         QTest::newRow("quarters") << At(2020, 11) << At(2021, 12) << 6
                                   << QStringList{"01.2021", "04.2021", "07.2021", "10.2021"};
-        QTest::newRow("years") << At(2012, 5) << At(2016, 8) << 8 << QStringList{"2013", "2014", "2015", "2016"};
-        QTest::newRow("decades") << At(1971, 5) << At(2019, 8) << 6 << QStringList{"1980", "1990", "2000", "2010"};
+        QTest::newRow("years") << At(2012, 5) << At(2016, 8) << 8
+                               << QStringList{"2013", "2014", "2015", "2016"};
+        QTest::newRow("decades") << At(1971, 5) << At(2019, 8) << 6
+                                 << QStringList{"1980", "1990", "2000", "2010"};
         QTest::newRow("one date") << At(2021, 3) << At(2021, 3) << 5 << QStringList{};
     }
 
@@ -156,7 +166,8 @@ private slots:
         QFETCH(int, most);
         QFETCH(QStringList, labels);
         QStringList got;
-        for (const trend::TTimeTick& tick : trend::TimeTicks(first.toMSecsSinceEpoch(), last.toMSecsSinceEpoch(), most)) {
+        for (const trend::TTimeTick& tick :
+             trend::TimeTicks(first.toMSecsSinceEpoch(), last.toMSecsSinceEpoch(), most)) {
             QVERIFY(tick.Time.toMSecsSinceEpoch() >= first.toMSecsSinceEpoch());
             got << tick.Label;
         }

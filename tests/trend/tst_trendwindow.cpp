@@ -62,11 +62,16 @@ private slots:
         QTest::addColumn<int>("own");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("meter tests in M712R") << int(TInstrumentKind::Meter) << QStringLiteral("ТМ-1") << true;
-        QTest::newRow("meter tests only in M712") << int(TInstrumentKind::TestSet) << QStringLiteral("ТМ-1") << false;
-        QTest::newRow("the test set's test in M712") << int(TInstrumentKind::TestSet) << QStringLiteral("ТМ-2") << true;
-        QTest::newRow("the test set's test only in M712R") << int(TInstrumentKind::Meter) << QStringLiteral("ТМ-2") << false;
-        QTest::newRow("no transformer found") << int(TInstrumentKind::Meter) << QStringLiteral("нет такого") << false;
+        QTest::newRow("meter tests in M712R")
+            << int(TInstrumentKind::Meter) << QStringLiteral("ТМ-1") << true;
+        QTest::newRow("meter tests only in M712")
+            << int(TInstrumentKind::TestSet) << QStringLiteral("ТМ-1") << false;
+        QTest::newRow("the test set's test in M712")
+            << int(TInstrumentKind::TestSet) << QStringLiteral("ТМ-2") << true;
+        QTest::newRow("the test set's test only in M712R")
+            << int(TInstrumentKind::Meter) << QStringLiteral("ТМ-2") << false;
+        QTest::newRow("no transformer found")
+            << int(TInstrumentKind::Meter) << QStringLiteral("нет такого") << false;
     }
 
     void Enabled()
@@ -84,7 +89,8 @@ private slots:
         const auto view = View(TInstrumentKind::Meter, QStringLiteral("ТМ-1"));
         QVERIFY(view->TrendButton->isEnabled());
         view->TrendButton->click();
-        QPointer<features::archive::TTrendWindow> window = view->findChild<features::archive::TTrendWindow*>();
+        QPointer<features::archive::TTrendWindow> window =
+            view->findChild<features::archive::TTrendWindow*>();
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
         QVERIFY(window->windowTitle().contains(QStringLiteral("ТМ-1")));
