@@ -1,5 +1,7 @@
 #include "trend/values.h"
 
+#include <QCollator>
+
 #include <algorithm>
 #include <cmath>
 
@@ -216,10 +218,16 @@ std::vector<TSeries> TestSetTrend(std::vector<TTestSetSample> tests)
     std::vector<testobject::TJudgementSheet> sheets;
     for (const TTestSetSample& t : tests)
         sheets.push_back(testobject::JudgeTestSet(t.Nameplate, t.Values, t.Resistances));
-    // Ratios first, the items the test set gives most of, then the losses: each list in one order
-    // whichever test gave an item first.
+    // Ratios first, the items the test set gives most of, by tap and pair whichever test gave a
+    // tap first ("Отв. 2" before "Отв. 10"); then the losses.
     for (std::size_t i = 0; i < tests.size(); ++i)
         AddRatios(collector, i, sheets[i], ratio);
+    QCollator natural;
+    natural.setNumericMode(true);
+    std::stable_sort(collector.Items().begin(), collector.Items().end(),
+                     [&](const TGathered& a, const TGathered& b) {
+                         return natural.compare(a.Series.Item, b.Series.Item) < 0;
+                     });
     for (std::size_t i = 0; i < tests.size(); ++i)
         AddCorrected(collector, i, sheets[i], tests[i], limits);
     return Finish(collector.Items());

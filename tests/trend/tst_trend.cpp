@@ -141,6 +141,11 @@ private slots:
         QVERIFY(std::abs(ca->Band->Low - (1.02 * 0.995 - 1) * 100) < 1e-3);
         QVERIFY(std::abs(ca->Band->High - (1.02 * 1.005 - 1) * 100) < 1e-3);
         QVERIFY(!Find(series, QStringLiteral("Отв. 1, BC"))); // no test gave it
+        QStringList items;
+        for (const trend::TSeries& s : series)
+            items << s.Item;
+        QCOMPARE(items.mid(0, 5),
+                 (QStringList{"Отв. 1, AB", "Отв. 1, CA", "Отв. 3, AB", "Отв. 3, BC", "Отв. 3, CA"}));
 
         const trend::TSeries* p0 = Find(series, QStringLiteral("Потери ХХ"));
         QVERIFY(p0 && p0->Points[0].Value && p0->Points[1].Value);
