@@ -123,6 +123,10 @@ private slots:
         QCOMPARE(window->EmptyLabel->text(), features::archive::text::NoTrend);
         QVERIFY(!window->ItemBox->isVisible());
         window->Plot->grab();
+        // Hidden with the archive's window when the program's window closes.
+        QPointer<features::archive::TTrendWindow> open = window;
+        view->hide();
+        QTRY_VERIFY(!open);
     }
 };
 

@@ -198,6 +198,13 @@ void TArchiveView::OpenTrend()
     window->open();
 }
 
+void TArchiveView::hideEvent(QHideEvent* event)
+{
+    for (TTrendWindow* window : findChildren<TTrendWindow*>())
+        window->close();
+    QDialog::hideEvent(event);
+}
+
 QString TArchiveView::ChosenTransformer() const
 {
     const auto selected = TransformerList->selectionModel()->selectedRows();

@@ -43,6 +43,10 @@ public:
 signals:
     void OpenRequested(const QString& testUuid);
 
+protected:
+    // The trend windows go with it: the program's window closing hides the archive's.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void ListTransformers();
     void ListTests();
