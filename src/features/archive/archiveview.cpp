@@ -1,9 +1,11 @@
 #include "archiveview.h"
 
 #include "texts.h"
+#include "trendwindow.h"
 
 #include "archive/archive.h"
 #include "testobject/verdicttexts.h"
+#include "trend/archivetrend.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -92,10 +94,13 @@ TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentK
     StatusLabel->setWordWrap(true);
     OpenButton = new QPushButton(text::Open, this);
     OpenButton->setObjectName(QStringLiteral("OpenButton"));
+    TrendButton = new QPushButton(text::Trend, this);
+    TrendButton->setObjectName(QStringLiteral("TrendButton"));
     auto* close = new QPushButton(text::Close, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(StatusLabel, 1);
+    buttons->addWidget(TrendButton);
     buttons->addWidget(OpenButton);
     buttons->addWidget(close);
     auto* column = new QVBoxLayout(this);
@@ -117,6 +122,7 @@ TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentK
         if (const auto* test = ChosenTest())
             emit OpenRequested(test->Uuid);
     });
+    connect(TrendButton, &QPushButton::clicked, this, [this] { OpenTrend(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     Reload();
 }
@@ -172,6 +178,31 @@ void TArchiveView::UpdateOpen()
     const auto* test = ChosenTest();
     OpenButton->setEnabled(test && test->Kind == FOwn);
     OpenButton->setToolTip(test && test->Kind != FOwn ? text::OtherInstrument : QString());
+    // The trend is of the transformer, whichever of its tests is chosen.
+    const bool plottable = trend::HasTests(FTests, FOwn);
+    TrendButton->setEnabled(plottable);
+    TrendButton->setToolTip(!plottable && !FTests.empty() ? text::NoTestsOfOwn : QString());
+}
+
+void TArchiveView::OpenTrend()
+{
+    const QString uuid = ChosenTransformer();
+    const auto chosen = std::find_if(FTransformers.begin(), FTransformers.end(),
+                                     [&](const ::archive::TTransformer& t) { return t.Uuid == uuid; });
+    if (chosen == FTransformers.end())
+        return;
+    auto* window = new TTrendWindow(InstrumentName(FOwn) + QStringLiteral(" — ") + text::TrendCaption +
+                                        QStringLiteral(": ") + chosen->Serial,
+                                    trend::TransformerTrend(FArchive, uuid, FOwn), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+}
+
+void TArchiveView::hideEvent(QHideEvent* event)
+{
+    for (TTrendWindow* window : findChildren<TTrendWindow*>())
+        window->close();
+    QDialog::hideEvent(event);
 }
 
 QString TArchiveView::ChosenTransformer() const

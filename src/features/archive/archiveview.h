@@ -20,7 +20,8 @@ namespace features::archive {
 
 // The archive in a window of its own: transformers searched as the user types (serial number, type
 // or place), the chosen one's tests by date with the instrument and the overall verdict, and the
-// chosen test opened into the program's window. Escape closes it.
+// chosen test opened into the program's window; "Тренд" shows the transformer's trend over this program's
+// tests in a window of its own. Escape closes it.
 class TArchiveView : public QDialog
 {
     Q_OBJECT
@@ -36,15 +37,21 @@ public:
     QTableWidget* TransformerList = nullptr;
     QTableWidget* TestList = nullptr;
     QPushButton* OpenButton = nullptr;
+    QPushButton* TrendButton = nullptr; // the chosen transformer's trend over this program's tests
     QLabel* StatusLabel = nullptr;
 
 signals:
     void OpenRequested(const QString& testUuid);
 
+protected:
+    // The trend windows go with it: the program's window closing hides the archive's.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void ListTransformers();
     void ListTests();
     void UpdateOpen();
+    void OpenTrend();
     QString ChosenTransformer() const;
     const ::archive::THistoryEntry* ChosenTest() const;
 

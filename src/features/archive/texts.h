@@ -20,6 +20,12 @@ inline const QString Open = QStringLiteral("Открыть");
 inline const QString Close = QStringLiteral("Закрыть");
 inline const QString Transformers = QStringLiteral("Трансформаторы");
 inline const QString Tests = QStringLiteral("Испытания");
+inline const QString Trend = QStringLiteral("Тренд");
+inline const QString TrendCaption = QStringLiteral("Тренд");
+inline const QString TrendItem = QStringLiteral("Показатель:");
+inline const QString NoTrend =
+    QStringLiteral("В испытаниях этого трансформатора нет значений, которые можно показать на графике.");
+inline const QString NoTestsOfOwn = QStringLiteral("У этого трансформатора нет испытаний этой программы.");
 inline const QString OtherInstrument = QStringLiteral("Это испытание другой программы: откройте его в ней.");
 
 // Under the menu entry and at the head of the judgement view, while the window shows a past test.
