@@ -35,7 +35,10 @@ QTableWidget* NewList(QWidget* parent, const char* name, const QStringList& colu
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every column as wide as its texts (a serial number is never cut), the last one takes the rest.
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->horizontalHeader()->setStretchLastSection(true);
+    list->setWordWrap(false);
     return list;
 }
 
