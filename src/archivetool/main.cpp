@@ -1,6 +1,7 @@
 // m712-archive: the test archive both programs keep, from a terminal, the office or a script:
 // importing existing data files, listing and searching transformers, a history or a test as JSON,
 // a stored test's files back out, and the archive's integrity check.
+#include "compare.h"
 #include "showjson.h"
 
 #include "archive/archive.h"
@@ -45,6 +46,9 @@ const QString HelpText = QStringLiteral(
     "  show ID           историю трансформатора (ID: его UUID или заводской номер)\n"
     "                    или одно испытание (ID: его UUID) в виде JSON\n"
     "  export UUID -o ПАПКА  файл данных испытания и его паспорт (.tpj) в ПАПКУ\n"
+    "  compare ID [--json]  испытание (ID: его UUID) или последние испытания трансформатора\n"
+    "                    (ID: его UUID или заводской номер) в сравнении с заводским и\n"
+    "                    предыдущим испытаниями; --json: в виде JSON\n"
     "  check             проверить целостность архива\n"
     "\n"
     "Параметры:\n"
@@ -101,13 +105,14 @@ struct TOptions
     QCommandLineOption Ambient{QStringLiteral("ambient"), {}, QStringLiteral("number")};
     QCommandLineOption Replaces{QStringLiteral("replaces"), {}, QStringLiteral("uuid")};
     QCommandLineOption Output{{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("folder")};
+    QCommandLineOption Json{QStringLiteral("json")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
 
     QList<const QCommandLineOption*> All() const
     {
         return {&Archive, &Nameplate, &Date,    &Serial,   &Maker,  &Operator, &Place,  &Note,
-                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output, &Help, &Version};
+                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output, &Json, &Help, &Version};
     }
 };
 
@@ -153,7 +158,7 @@ std::vector<TCommand> Commands(const TOptions& o)
         {QStringLiteral("show"), {QStringLiteral("UUID или заводской номер")}, {}, {}},
         {QStringLiteral("export"), {QStringLiteral("UUID испытания")}, {&o.Output}, {&o.Output}},
         {QStringLiteral("check"), {}, {}, {}},
-        // compare: the comparison with earlier tests takes its place here, beside show.
+        {QStringLiteral("compare"), {QStringLiteral("UUID или заводской номер")}, {&o.Json}, {}},
     };
 }
 
@@ -232,6 +237,8 @@ public:
             return Show(archive, argument);
         if (command.Name == QLatin1String("export"))
             return Export(archive, argument);
+        if (command.Name == QLatin1String("compare"))
+            return archivetool::Compare(archive, argument, FParser.isSet(O.Json));
         return Check(archive);
     }
 
