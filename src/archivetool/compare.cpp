@@ -97,16 +97,8 @@ QString ComparisonText(const std::vector<TComparedTest>& tests)
                           KindText(t.Test.Entry.Kind), t.Test.Transformer.Serial);
         if (t.Comparisons.Earlier.empty())
             lines << t.Comparisons.Absent;
-        for (const comparison::TEarlierComparison& earlier : t.Comparisons.Earlier) {
-            const QString title = comparison::EarlierTitle(earlier);
-            for (const comparison::TComparedTest& test : earlier.Comparison.Tests)
-                for (const comparison::TComparedItem& item : test.Items) {
-                    QStringList fields{title, test.Title};
-                    for (const QString& text : comparison::RowTexts(item))
-                        fields << text;
-                    lines << fields.join(QLatin1Char('\t'));
-                }
-        }
+        for (const comparison::TEarlierComparison& earlier : t.Comparisons.Earlier)
+            lines << comparison::ItemLines(earlier);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -40,4 +40,18 @@ std::array<QString, ColumnCount> RowTexts(const TComparedItem& item)
             notCompared ? item.Note.mid(NotComparedPrefix.size()) : item.Note};
 }
 
+QStringList ItemLines(const TEarlierComparison& earlier)
+{
+    QStringList lines;
+    const QString title = EarlierTitle(earlier);
+    for (const TComparedTest& test : earlier.Comparison.Tests)
+        for (const TComparedItem& item : test.Items) {
+            QStringList fields{title, test.Title};
+            for (const QString& text : RowTexts(item))
+                fields << text;
+            lines << fields.join(QLatin1Char('\t'));
+        }
+    return lines;
+}
+
 } // namespace comparison

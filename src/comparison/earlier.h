@@ -50,5 +50,7 @@ enum TColumn {
 QStringList ColumnTitles();
 // The row of one item: a compared item's verdict, or "не сравнивается" with the reason in the note.
 std::array<QString, ColumnCount> RowTexts(const TComparedItem& item);
+// A tab-separated line per item, led by the earlier test's title and the compared test's.
+QStringList ItemLines(const TEarlierComparison& earlier);
 
 } // namespace comparison
