@@ -165,6 +165,7 @@ void CheckComparing(window::TFormSeams seams, const TArchiveCase<TProgram, TWind
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
     TDialogFake dialogs;
+    QString recoveryFile;
     TProgramSession<TProgram> program(seams);
     program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
         c.Fill(*program.operator->(), form);
@@ -194,8 +195,9 @@ void CheckComparing(window::TFormSeams seams, const TArchiveCase<TProgram, TWind
         QVERIFY2(view->ComparisonTitles.front()->text().startsWith("Предыдущее испытание от 01.06.2019"),
                  qPrintable(view->ComparisonTitles.front()->text()));
         keeper.HideJudgement();
-        QFile::remove(program->Recovery.FileName());
+        recoveryFile = program->Recovery.FileName();
     });
+    QFile::remove(recoveryFile); // the results filled in are not this check's subject
     QCOMPARE(dialogs.Shown, QStringList());
 }
 
