@@ -247,10 +247,21 @@ private slots:
                               "напряжения испытаний 380.0 В и 220.0 В различаются больше чем на 5 %"}));
         QVERIFY(view.Text().contains("Сравнение с предыдущими испытаниями\nЗаводское испытание от 01.06.2015 "
                                      "(испытательная установка): не норма\tКоэффициент трансформации\tОтв. 3, AB\t"));
-        // The same comparisons again leave the widgets as they are.
+        // New values of the same shape, as a run gives them, go into the same widgets.
         const QPointer<QTableWidget> first = view.ComparisonTables[0];
-        view.SetComparisons(testing::FactoryComparison());
+        comparison::TComparisons moved = testing::FactoryComparison();
+        auto& ab = moved.Earlier[0].Comparison.Tests[0].Items[0];
+        ab.Today = 25.05;
+        ab.ChangePercent = 0.2;
+        ab.Verdict = TVerdict::Pass;
+        view.SetComparisons(moved);
         QCOMPARE(view.ComparisonTables[0], first.data());
+        QCOMPARE(Row(view.ComparisonTables[0], 0),
+                 (QStringList{"Отв. 3, AB", "Кт", "25", "25.050", "+0.20 %", "±0.5 %", "норма", ""}));
+        QCOMPARE(view.ComparisonTables[0]->item(0, comparison::VerdictColumn)->background().color(), window::look::Pass);
+        QCOMPARE(view.ComparisonTitles[0]->text(),
+                 QStringLiteral("Заводское испытание от 01.06.2015 (испытательная установка): норма"));
+        QCOMPARE(view.ComparisonTitles[0]->palette().color(QPalette::Window), window::look::Pass);
 
         view.SetComparisons({{}, comparison::NoEarlierTests});
         QVERIFY(view.ComparisonTables.empty() && view.ComparisonTitles.empty());

@@ -190,23 +190,53 @@ void TJudgementView::SetComparisons(const comparison::TComparisons& comparisons)
     if (lines == FComparisonLines)
         return;
     FComparisonLines = lines;
-    ClearComparisons();
     ComparisonAbsent->setText(comparisons.Earlier.empty() ? comparisons.Absent : QString());
     ComparisonAbsent->setVisible(comparisons.Earlier.empty());
+    // While a run changes today's values the shape stays: the same widgets take the new texts.
+    if (!SameComparisonShape(comparisons))
+        RebuildComparisons(comparisons);
+    auto title = ComparisonTitles.begin();
+    auto table = ComparisonTables.begin();
+    for (const comparison::TEarlierComparison& earlier : comparisons.Earlier) {
+        (*title)->setText(comparison::EarlierTitle(earlier));
+        SetFill(*title++, VerdictColor(comparison::Overall(earlier.Comparison)));
+        for (const comparison::TComparedTest& test : earlier.Comparison.Tests) {
+            (*title++)->setText(test.Title);
+            ShowComparedTest(*table++, test);
+        }
+    }
+}
+
+bool TJudgementView::SameComparisonShape(const comparison::TComparisons& comparisons) const
+{
+    std::size_t titles = 0;
+    std::size_t tables = 0;
+    for (const comparison::TEarlierComparison& earlier : comparisons.Earlier) {
+        ++titles;
+        for (const comparison::TComparedTest& test : earlier.Comparison.Tests) {
+            if (tables >= ComparisonTables.size() || ComparisonTables[tables]->rowCount() != int(test.Items.size()))
+                return false;
+            ++titles;
+            ++tables;
+        }
+    }
+    return titles == ComparisonTitles.size() && tables == ComparisonTables.size();
+}
+
+void TJudgementView::RebuildComparisons(const comparison::TComparisons& comparisons)
+{
+    ClearComparisons();
     QWidget* page = FComparisons->parentWidget();
     for (const comparison::TEarlierComparison& earlier : comparisons.Earlier) {
         QLabel* title = NewLabel(page, "ComparisonTitle", Qt::AlignLeft | Qt::AlignVCenter);
-        title->setText(comparison::EarlierTitle(earlier));
-        SetFill(title, VerdictColor(comparison::Overall(earlier.Comparison)));
         title->setMargin(3);
         FComparisons->addWidget(title);
         ComparisonTitles.push_back(title);
         for (const comparison::TComparedTest& test : earlier.Comparison.Tests) {
             QLabel* caption = NewLabel(page, "ComparedTestTitle", Qt::AlignLeft | Qt::AlignVCenter);
-            caption->setText(test.Title);
             FComparisons->addWidget(caption);
             ComparisonTitles.push_back(caption);
-            QTableWidget* table = ComparisonTable(test);
+            QTableWidget* table = ComparisonTable(int(test.Items.size()));
             FComparisons->addWidget(table);
             ComparisonTables.push_back(table);
         }
@@ -219,29 +249,38 @@ void TJudgementView::ClearComparisons()
     DeleteAll(ComparisonTables);
 }
 
-QTableWidget* TJudgementView::ComparisonTable(const comparison::TComparedTest& test)
+QTableWidget* TJudgementView::ComparisonTable(int rows)
 {
-    auto* table = Named(new QTableWidget(int(test.Items.size()), comparison::ColumnCount, FComparisons->parentWidget()),
-                        "ComparisonTable");
+    auto* table = Named(new QTableWidget(rows, comparison::ColumnCount, FComparisons->parentWidget()), "ComparisonTable");
     table->setHorizontalHeaderLabels(comparison::ColumnTitles());
     SetReadOnly(table);
-    for (int row = 0; row < int(test.Items.size()); ++row) {
-        const comparison::TComparedItem& item = test.Items[std::size_t(row)];
-        const auto texts = comparison::RowTexts(item);
+    for (int row = 0; row < rows; ++row)
         for (int column = 0; column < comparison::ColumnCount; ++column) {
-            auto* cell = new QTableWidgetItem(texts[std::size_t(column)]);
+            auto* cell = new QTableWidgetItem;
             cell->setFlags(Qt::ItemIsEnabled);
             const bool number = column >= comparison::EarlierColumn && column <= comparison::ChangeColumn;
             cell->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
             table->setItem(row, column, cell);
         }
-        SetColors(table->item(row, comparison::VerdictColumn), VerdictColor(item.Verdict));
-        table->item(row, comparison::NoteColumn)->setToolTip(item.Note);
-    }
-    table->resizeColumnsToContents();
     table->horizontalHeader()->setSectionResizeMode(comparison::NoteColumn, QHeaderView::Stretch);
     FitHeight(table);
     return table;
+}
+
+void TJudgementView::ShowComparedTest(QTableWidget* table, const comparison::TComparedTest& test)
+{
+    bool changed = false;
+    for (int row = 0; row < int(test.Items.size()); ++row) {
+        const comparison::TComparedItem& item = test.Items[std::size_t(row)];
+        const auto texts = comparison::RowTexts(item);
+        for (int column = 0; column < comparison::ColumnCount; ++column)
+            changed = SetText(table->item(row, column), texts[std::size_t(column)]) || changed;
+        SetColors(table->item(row, comparison::VerdictColumn), VerdictColor(item.Verdict));
+        table->item(row, comparison::NoteColumn)->setToolTip(item.Note);
+    }
+    if (changed)
+        for (int column = 0; column < comparison::NoteColumn; ++column)
+            table->resizeColumnToContents(column);
 }
 
 QString TJudgementView::Text() const

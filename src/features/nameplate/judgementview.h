@@ -80,8 +80,11 @@ private:
     void FitColumns();
     static void FitHeight(QTableWidget* table);
 
+    bool SameComparisonShape(const comparison::TComparisons& comparisons) const;
+    void RebuildComparisons(const comparison::TComparisons& comparisons);
     void ClearComparisons();
-    QTableWidget* ComparisonTable(const comparison::TComparedTest& test);
+    QTableWidget* ComparisonTable(int rows);
+    void ShowComparedTest(QTableWidget* table, const comparison::TComparedTest& test);
 
     QVBoxLayout* FTests = nullptr;
     QVBoxLayout* FComparisons = nullptr;
