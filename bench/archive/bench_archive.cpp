@@ -7,6 +7,7 @@
 #include "archive/archivefixture.h"
 
 #include "archive/archive.h"
+#include "history/history.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,6 +108,20 @@ void BM_History(benchmark::State& state)
         benchmark::DoNotOptimize(archive.History(found.front().Uuid));
 }
 BENCHMARK(BM_History)->Unit(benchmark::kMillisecond);
+
+// What the judgement view asks at each refresh: the window's test set results, not stored, against
+// the transformer's factory test and previous test, the load loss corrected with its meter tests.
+void BM_HistoryWithComparison(benchmark::State& state)
+{
+    archive::TArchive archive(Path);
+    const archive::TNewTest today = GeneratedTest(4321, TestsEach);
+    const history::TToday t{today.Kind, today.Data, today.Nameplate, today.Maker, QDateTime::currentDateTime(), {}, std::nullopt};
+    std::size_t compared = 0;
+    for (auto _ : state)
+        compared = history::CompareWithEarlier(archive, t).Earlier.size();
+    state.counters["compared"] = double(compared);
+}
+BENCHMARK(BM_HistoryWithComparison)->Unit(benchmark::kMillisecond);
 
 void BM_StoreOneTest(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // m712-archive: the test archive both programs keep, from a terminal, the office or a script:
 // importing existing data files, listing and searching transformers, a history or a test as JSON,
 // a stored test's files back out, and the archive's integrity check.
+#include "compare.h"
 #include "showjson.h"
 
 #include "archive/archive.h"
@@ -28,49 +29,52 @@ using instruments::TExit;
 
 using TFailure = instruments::TToolFailure;
 
-const QString HelpText =
-    QStringLiteral("Использование: m712-archive [--archive ФАЙЛ] КОМАНДА [АРГУМЕНТЫ]\n"
-                   "\n"
-                   "Архив испытаний трансформаторов, общий для M712 и M712R.\n"
-                   "\n"
-                   "Команды:\n"
-                   "  import ФАЙЛ --nameplate ФАЙЛ --date ДАТА [--serial НОМЕР] [--maker ТЕКСТ]\n"
-                   "         [--operator ФИО] [--place МЕСТО] [--note ТЕКСТ] [--factory]\n"
-                   "         [--instrument ТЕКСТ]"
-                   " [--winding °C] [--ambient °C] [--replaces UUID]\n"
-                   "                    сохранить в архив файл данных M712 (.d5) или M712R (.r5)\n"
-                   "  list              все трансформаторы: UUID, заводской номер, тип, изготовитель,\n"
-                   "                    место, число испытаний, последнее испытание (через табуляцию)\n"
-                   "  search ТЕКСТ      трансформаторы, у которых номер, тип или место содержат ТЕКСТ\n"
-                   "  show ID           историю трансформатора (ID: его UUID или заводской номер)\n"
-                   "                    или одно испытание (ID: его UUID) в виде JSON\n"
-                   "  export UUID -o ПАПКА  файл данных испытания и его паспорт (.tpj) в ПАПКУ\n"
-                   "  check             проверить целостность архива\n"
-                   "\n"
-                   "Параметры:\n"
-                   "  --archive ФАЙЛ    архив (по умолчанию переменная M712_ARCHIVE или\n"
-                   "                    m712/archive.sqlite в папке данных пользователя)\n"
-                   "  --nameplate ФАЙЛ  паспорт трансформатора: файл паспорта (JSON) или файл\n"
-                   "                    имитатора вида «ключ = значение» (.txt)\n"
-                   "  --date ДАТА       дата испытания: ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]\n"
-                   "  --serial НОМЕР    заводской номер, если в паспорте его нет или он другой\n"
-                   "  --maker ТЕКСТ     изготовитель трансформатора\n"
-                   "  --operator ФИО    кто провёл испытание\n"
-                   "  --place МЕСТО     место испытания\n"
-                   "  --note ТЕКСТ      примечание\n"
-                   "  --factory         заводское испытание\n"
-                   "  --instrument ТЕКСТ  прибор (наименование, номер)\n"
-                   "  --winding °C      температура обмоток\n"
-                   "  --ambient °C      температура окружающего воздуха\n"
-                   "  --replaces UUID   испытание, которое исправляет это\n"
-                   "  -o, --output ПАПКА  куда записать файлы (export)\n"
-                   "  -h, --help        эта справка\n"
-                   "  -v, --version     версия программы\n"
-                   "\n"
-                   "Коды завершения: 0 выполнено; 1 ошибка в параметрах; 2 файл или архив не найден или не\n"
-                   "читается; 3 файл или архив повреждён (check: найдены ошибки); 5 сохранить или записать\n"
-                   "не удалось (архив только для чтения, нет места на диске); 6 такого испытания или\n"
-                   "трансформатора в архиве нет.\n");
+const QString HelpText = QStringLiteral(
+    "Использование: m712-archive [--archive ФАЙЛ] КОМАНДА [АРГУМЕНТЫ]\n"
+    "\n"
+    "Архив испытаний трансформаторов, общий для M712 и M712R.\n"
+    "\n"
+    "Команды:\n"
+    "  import ФАЙЛ --nameplate ФАЙЛ --date ДАТА [--serial НОМЕР] [--maker ТЕКСТ]\n"
+    "         [--operator ФИО] [--place МЕСТО] [--note ТЕКСТ] [--factory]\n"
+    "         [--instrument ТЕКСТ]"
+    " [--winding °C] [--ambient °C] [--replaces UUID]\n"
+    "                    сохранить в архив файл данных M712 (.d5) или M712R (.r5)\n"
+    "  list              все трансформаторы: UUID, заводской номер, тип, изготовитель,\n"
+    "                    место, число испытаний, последнее испытание (через табуляцию)\n"
+    "  search ТЕКСТ      трансформаторы, у которых номер, тип или место содержат ТЕКСТ\n"
+    "  show ID           историю трансформатора (ID: его UUID или заводской номер)\n"
+    "                    или одно испытание (ID: его UUID) в виде JSON\n"
+    "  export UUID -o ПАПКА  файл данных испытания и его паспорт (.tpj) в ПАПКУ\n"
+    "  compare ID [--json]  испытание (ID: его UUID) или последние испытания трансформатора\n"
+    "                    (ID: его UUID или заводской номер) в сравнении с заводским и\n"
+    "                    предыдущим испытаниями; --json: в виде JSON\n"
+    "  check             проверить целостность архива\n"
+    "\n"
+    "Параметры:\n"
+    "  --archive ФАЙЛ    архив (по умолчанию переменная M712_ARCHIVE или\n"
+    "                    m712/archive.sqlite в папке данных пользователя)\n"
+    "  --nameplate ФАЙЛ  паспорт трансформатора: файл паспорта (JSON) или файл\n"
+    "                    имитатора вида «ключ = значение» (.txt)\n"
+    "  --date ДАТА       дата испытания: ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]\n"
+    "  --serial НОМЕР    заводской номер, если в паспорте его нет или он другой\n"
+    "  --maker ТЕКСТ     изготовитель трансформатора\n"
+    "  --operator ФИО    кто провёл испытание\n"
+    "  --place МЕСТО     место испытания\n"
+    "  --note ТЕКСТ      примечание\n"
+    "  --factory         заводское испытание\n"
+    "  --instrument ТЕКСТ  прибор (наименование, номер)\n"
+    "  --winding °C      температура обмоток\n"
+    "  --ambient °C      температура окружающего воздуха\n"
+    "  --replaces UUID   испытание, которое исправляет это\n"
+    "  -o, --output ПАПКА  куда записать файлы (export)\n"
+    "  -h, --help        эта справка\n"
+    "  -v, --version     версия программы\n"
+    "\n"
+    "Коды завершения: 0 выполнено; 1 ошибка в параметрах; 2 файл или архив не найден или не\n"
+    "читается; 3 файл или архив повреждён (check: найдены ошибки); 5 сохранить или записать\n"
+    "не удалось (архив только для чтения, нет места на диске); 6 такого испытания или\n"
+    "трансформатора в архиве нет.\n");
 
 constexpr int MaxTextLength = 200;
 constexpr int MaxNoteLength = 2000;
@@ -101,13 +105,14 @@ struct TOptions
     QCommandLineOption Ambient{QStringLiteral("ambient"), {}, QStringLiteral("number")};
     QCommandLineOption Replaces{QStringLiteral("replaces"), {}, QStringLiteral("uuid")};
     QCommandLineOption Output{{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("folder")};
+    QCommandLineOption Json{QStringLiteral("json")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
 
     QList<const QCommandLineOption*> All() const
     {
-        return {&Archive, &Nameplate,  &Date,    &Serial,  &Maker,    &Operator, &Place, &Note,
-                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output,   &Help,  &Version};
+        return {&Archive, &Nameplate, &Date,    &Serial,   &Maker,  &Operator, &Place,  &Note,
+                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output, &Json, &Help, &Version};
     }
 };
 
@@ -153,7 +158,7 @@ std::vector<TCommand> Commands(const TOptions& o)
         {QStringLiteral("show"), {QStringLiteral("UUID или заводской номер")}, {}, {}},
         {QStringLiteral("export"), {QStringLiteral("UUID испытания")}, {&o.Output}, {&o.Output}},
         {QStringLiteral("check"), {}, {}, {}},
-        // compare: the comparison with earlier tests takes its place here, beside show.
+        {QStringLiteral("compare"), {QStringLiteral("UUID или заводской номер")}, {&o.Json}, {}},
     };
 }
 
@@ -238,6 +243,8 @@ public:
             return Show(archive, argument);
         if (command.Name == QLatin1String("export"))
             return Export(archive, argument);
+        if (command.Name == QLatin1String("compare"))
+            return archivetool::Compare(archive, argument, FParser.isSet(O.Json));
         return Check(archive);
     }
 

@@ -3,6 +3,7 @@
 // and hands over its tables as texts, exactly as its window shows them.
 #pragma once
 
+#include "comparison/earlier.h"
 #include "testobject/judgement.h"
 #include "testobject/nameplate.h"
 
@@ -92,6 +93,8 @@ struct TProtocol
     // Tests the plate calls for that the instruments in the protocol did not make at all (a test
     // not made has no place among Tests).
     QStringList NotMade;
+    // The tests against the transformer's earlier ones; the section is left out when none is there.
+    comparison::TComparisons Comparisons = {};
 };
 
 // The deviation of the measured turns ratio from the declared one, in % per tap and pair AB, BC,

@@ -260,6 +260,48 @@ void AddTests(TDocument& document, const TProtocol& protocol, const TPageStyle& 
     }
 }
 
+// Per earlier test its title in its verdict's colour, then a table per compared test.
+void AddComparisons(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    if (protocol.Comparisons.Earlier.empty())
+        return;
+    document.Heading(comparison::SectionTitle, style.Section, SectionSpaceMm);
+    const QStringList titles = comparison::ColumnTitles();
+    for (const comparison::TEarlierComparison& earlier : protocol.Comparisons.Earlier) {
+        document.Banner(comparison::EarlierTitle(earlier), VerdictFill(comparison::Overall(earlier.Comparison)), true);
+        for (const comparison::TComparedTest& test : earlier.Comparison.Tests) {
+            document.Heading(test.Title, style.TextBold, TableSpaceMm);
+            TTableLayout table{{}, {}, {}};
+            for (const QString& title : titles)
+                table.Header.push_back(ColumnTitle(title));
+            std::array<QStringList, comparison::NoteColumn> columns;
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                columns[c] << titles[qsizetype(c)];
+            for (const comparison::TComparedItem& item : test.Items) {
+                const auto texts = comparison::RowTexts(item);
+                for (std::size_t c = 0; c < columns.size(); ++c)
+                    columns[c] << texts[c];
+                TRow row{Value(texts[comparison::ItemColumn]), Value(texts[comparison::QuantityColumn])};
+                for (int c : {comparison::EarlierColumn, comparison::TodayColumn, comparison::ChangeColumn})
+                    row.push_back(Number(texts[std::size_t(c)]));
+                row.push_back({Unbroken(texts[comparison::LimitColumn]), Qt::AlignCenter, {}, false, false});
+                row.push_back({texts[comparison::VerdictColumn], Qt::AlignCenter, VerdictFill(item.Verdict), false});
+                row.push_back(Value(texts[comparison::NoteColumn]));
+                table.Rows.push_back(row);
+            }
+            // The item's name may wrap; the numbers and the verdict keep to one line.
+            double used = 0;
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const double width = c == comparison::ItemColumn ? 26 : NeededMm(columns[c], style.Text, style);
+                table.WidthsMm.push_back(width);
+                used += width;
+            }
+            table.WidthsMm.push_back(std::max(30.0, TPageStyle::BodyWidthMm - used));
+            document.Table(table);
+        }
+    }
+}
+
 void AddPlots(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
 {
     if (protocol.Plots.empty())
@@ -295,6 +337,7 @@ void Compose(TDocument& document, const TProtocol& protocol, const TPageStyle& s
     AddHeader(document, protocol, style);
     AddNameplate(document, protocol.Nameplate, protocol.Header, style);
     AddTests(document, protocol, style);
+    AddComparisons(document, protocol, style);
     AddPlots(document, protocol, style);
     AddConclusion(document, protocol, style);
 }

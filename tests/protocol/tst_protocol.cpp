@@ -4,6 +4,7 @@
 #include "protocol/pagelayout.h"
 #include "protocol/pagestyle.h"
 #include "protocolfixture.h"
+#include "support/earliercomparisons.h"
 #include "testobject/verdicttexts.h"
 
 #include <QDir>
@@ -187,6 +188,7 @@ private slots:
     void unwritableOutput_data();
     void unwritableOutput();
     void savedFileReplacesTheOldOne();
+    void comparisonsFollowTheJudgements();
 };
 
 void TestProtocol::carriesEveryValueAndVerdictInOrder()
@@ -518,6 +520,38 @@ void TestProtocol::savedFileReplacesTheOldOne()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QVERIFY(old.readAll().startsWith("%PDF-"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+
+// The comparison with earlier tests comes after the judgements and before the plots: the earlier
+// test's title and verdict, each item's values, change, limit and verdict, the reason where an item
+// is not compared. A protocol without one is the protocol of before, page for page.
+void TestProtocol::comparisonsFollowTheJudgements()
+{
+    TProtocol p = fixture::Full();
+    p.Comparisons = testing::FactoryComparison();
+    QString error;
+    const QString text = PageTexts(RenderProtocol(p), error).join(QLatin1Char('\n'));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QStringList expected = ExpectedTestTexts(p);
+    expected << QStringLiteral("Сравнение с предыдущими испытаниями")
+             << QStringLiteral("Заводское испытание от 01.06.2015 (испытательная установка): не норма")
+             << QStringLiteral("Коэффициент трансформации") << QStringLiteral("Отв. 3, AB") << QStringLiteral("Кт")
+             << QStringLiteral("25") << QStringLiteral("25.250") << QStringLiteral("+1.00 %") << QStringLiteral("±0.5 %")
+             << QStringLiteral("не норма") << QStringLiteral("Отв. 3, BC") << QStringLiteral("норма")
+             << QStringLiteral("Холостой ход при малом напряжении") << QStringLiteral("Потери ХХ")
+             << QStringLiteral("не сравнивается")
+             << QStringLiteral("Отклонение коэффициента трансформации по отводам")
+             << QStringLiteral("Общая оценка: не норма");
+    const QString missing = FindInOrder(text, expected);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    // The reason beside it, over lines of its own that the text tool interleaves with the row.
+    QVERIFY(WithoutBlanks(text).contains(QStringLiteral("различаютсябольшечемна5%")));
+
+    TProtocol without = fixture::Full();
+    without.Comparisons.Absent = comparison::NoEarlierTests;
+    QCOMPARE(PageTexts(RenderProtocol(without), error), PageTexts(RenderProtocol(fixture::Full()), error));
+    QVERIFY(!PageTexts(RenderProtocol(without), error).join(QString()).contains(QStringLiteral("Сравнение")));
 }
 
 QTEST_MAIN(TestProtocol)

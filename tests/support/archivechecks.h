@@ -10,6 +10,7 @@
 
 #include "archive/archive.h"
 #include "archive/location.h"
+#include "comparison/earlier.h"
 #include "features/archive/texts.h"
 #include "window/menuentry.h"
 
@@ -154,6 +155,52 @@ void CheckRefusedArchive(window::TFormSeams seams, const TArchiveCase<TProgram, 
     file.remove();
 }
 
+// The judgement view compares the window's results with the transformer's earlier tests: without
+// an archive it says there are none and makes no archive for it; a test stored years before is
+// compared with, item by item.
+template <class TProgram, class TWindow>
+void CheckComparing(window::TFormSeams seams, const TArchiveCase<TProgram, TWindow>& c)
+{
+    const QString path = ::archive::DefaultArchivePath();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    TDialogFake dialogs;
+    QString recoveryFile;
+    TProgramSession<TProgram> program(seams);
+    program.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
+        c.Fill(*program.operator->(), form);
+        auto& keeper = program->Features.Nameplate.Keeper();
+        keeper.SetNameplate(FullPlate(), {});
+        keeper.ShowJudgement();
+        auto* view = keeper.View();
+        QVERIFY(view->ComparisonAbsent->isVisible());
+        QCOMPARE(view->ComparisonAbsent->text(), comparison::NoEarlierTests);
+        QVERIFY(!QFileInfo::exists(path));
+
+        const QByteArray bytes = c.Image(*program.operator->());
+        {
+            ::archive::TArchive archive(path);
+            ::archive::TNewTest earlier;
+            earlier.Kind = bytes.startsWith("712r5") ? ::archive::TInstrumentKind::Meter : ::archive::TInstrumentKind::TestSet;
+            // Bytes of its own, or it would be taken for the window's test itself.
+            earlier.Data = bytes;
+            earlier.Data[earlier.Data.size() - 1] = char(earlier.Data.back() ^ 1);
+            earlier.Nameplate = FullPlate();
+            earlier.Time = QDateTime(QDate(2019, 6, 1), QTime(10, 0));
+            QCOMPARE(int(archive.Store(earlier).Outcome), int(::archive::TStoreOutcome::Stored));
+        }
+        keeper.Refresh();
+        QVERIFY(!view->ComparisonAbsent->isVisible());
+        QVERIFY(!view->ComparisonTitles.empty() && !view->ComparisonTables.empty());
+        QVERIFY2(view->ComparisonTitles.front()->text().startsWith("Предыдущее испытание от 01.06.2019"),
+                 qPrintable(view->ComparisonTitles.front()->text()));
+        keeper.HideJudgement();
+        recoveryFile = program->Recovery.FileName();
+    });
+    QFile::remove(recoveryFile); // the results filled in are not this check's subject
+    QCOMPARE(dialogs.Shown, QStringList());
+}
+
 template <class TProgram, class TWindow>
 void CheckArchiveEntries(window::TFormSeams seams, const TArchiveCase<TProgram, TWindow>& c)
 {
@@ -169,6 +216,9 @@ void CheckArchiveEntries(window::TFormSeams seams, const TArchiveCase<TProgram, 
     if (QTest::currentTestFailed())
         return;
     CheckRefusedArchive(seams, c);
+    if (QTest::currentTestFailed())
+        return;
+    CheckComparing(seams, c);
 }
 
 } // namespace testing

@@ -175,6 +175,45 @@ void CheckProtocolEntry(window::TFormSeams seams, std::size_t entry,
     if (!meterFile)
         for (const QString& title : testset::ModeNames())
             QVERIFY2(text.contains(title), qPrintable(title + " not in:\n" + text));
+    // Nothing earlier in the archive: the protocol has no comparison.
+    QVERIFY(!text.contains(QStringLiteral("Сравнение с предыдущими")));
+
+    // A test of the program's instrument stored years before: the next protocol compares with it.
+    {
+        ::archive::TArchive archive(::archive::DefaultArchivePath());
+        const auto own = meterFile ? ::archive::TInstrumentKind::TestSet : ::archive::TInstrumentKind::Meter;
+        const auto transformers = archive.TransformersBySerial(FullPlate().SerialNumber);
+        QCOMPARE(transformers.size(), std::size_t(1));
+        ::archive::TNewTest earlier;
+        for (const auto& entry : archive.History(transformers.front().Uuid))
+            if (entry.Kind == own)
+                earlier.Data = archive.Test(entry.Uuid)->Data;
+        QVERIFY(!earlier.Data.isEmpty());
+        earlier.Data[earlier.Data.size() - 1] = char(earlier.Data.back() ^ 1); // bytes of its own
+        earlier.Kind = own;
+        earlier.Nameplate = FullPlate();
+        earlier.Time = QDateTime(QDate(2019, 6, 1), QTime(10, 0));
+        QCOMPARE(int(archive.Store(earlier).Outcome), int(::archive::TStoreOutcome::Stored));
+    }
+    TProgramSession<TProgram> compared(seams);
+    compared.template Run<TWindow>([&](TWindow& form, files::TFileForm&) {
+        fill(*compared.operator->(), form);
+        compared->Features.Nameplate.Keeper().SetNameplate(FullPlate(), {});
+        auto& maker = compared->Features.Protocol.Maker();
+        maker.SetFormRunner([&](features::protocol::TProtocolForm& protocolForm) {
+            protocolForm.DataFileEdit->setText(dir.filePath(otherFile));
+            QTest::mouseClick(protocolForm.OkButton, Qt::LeftButton);
+            return protocolForm.result() == QDialog::Accepted;
+        });
+        maker.SetFileDialogRunner([&](QFileDialog&) { return std::optional(dir.filePath("compared.pdf")); });
+        maker.MakeProtocol();
+        recoveryFile = compared->Recovery.FileName();
+    });
+    QVERIFY(QFile::remove(recoveryFile)); // as above
+    const QString comparedText = PdfText(dir.filePath("compared.pdf"));
+    for (const QString& expected : {QStringLiteral("Сравнение с предыдущими испытаниями"),
+                                    QStringLiteral("Предыдущее испытание от 01.06.2019")})
+        QVERIFY2(comparedText.contains(expected), qPrintable(expected + " not in:\n" + comparedText));
 
     // The next protocol starts from the fields typed for this one.
     features::protocol::TProtocolFields shown;

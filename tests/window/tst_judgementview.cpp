@@ -1,6 +1,7 @@
 // The judgement view: texts and colours of a sheet, the overall verdict, and new values shown in
 // the same tables while the sheet keeps its shape.
 #include "features/nameplate/judgementview.h"
+#include "support/earliercomparisons.h"
 #include "window/look.h"
 
 #include <QApplication>
@@ -215,6 +216,60 @@ private slots:
         QCOMPARE(view.NotesLabel->text(), QStringLiteral("первая\nвторая"));
         view.SetNotes({});
         QVERIFY(!view.NotesLabel->isVisible());
+    }
+
+    // Under the judged sheet: no section until comparisons are given; then per earlier test its
+    // title in its verdict's colour and a table per compared test, or the one line on why none.
+    void comparisons()
+    {
+        TJudgementView view;
+        view.show();
+        view.SetSheet(RatioSheet(27.9, TVerdict::Pass));
+        QVERIFY(!view.ComparisonHeading->isVisible());
+        QVERIFY(!view.Text().contains("Сравнение"));
+
+        view.SetComparisons(testing::FactoryComparison());
+        QVERIFY(view.ComparisonHeading->isVisible());
+        QCOMPARE(view.ComparisonHeading->text(), QStringLiteral("Сравнение с предыдущими испытаниями"));
+        QVERIFY(!view.ComparisonAbsent->isVisible());
+        QCOMPARE(view.ComparisonTitles.size(), std::size_t(3)); // the earlier test, then each compared test
+        QCOMPARE(view.ComparisonTitles[0]->text(),
+                 QStringLiteral("Заводское испытание от 01.06.2015 (испытательная установка): не норма"));
+        QCOMPARE(view.ComparisonTitles[0]->palette().color(QPalette::Window), window::look::Fail);
+        QCOMPARE(view.ComparisonTitles[1]->text(), QStringLiteral("Коэффициент трансформации"));
+        QCOMPARE(view.ComparisonTables.size(), std::size_t(2));
+        QCOMPARE(Row(view.ComparisonTables[0], 0),
+                 (QStringList{"Отв. 3, AB", "Кт", "25", "25.250", "+1.00 %", "±0.5 %", "не норма", ""}));
+        QCOMPARE(view.ComparisonTables[0]->item(0, comparison::VerdictColumn)->background().color(), window::look::Fail);
+        QCOMPARE(view.ComparisonTables[0]->item(1, comparison::VerdictColumn)->background().color(), window::look::Pass);
+        QCOMPARE(Row(view.ComparisonTables[1], 0),
+                 (QStringList{"Потери ХХ", "P0, Вт", "1004.5", "1012", "", "+10 %", "не сравнивается",
+                              "напряжения испытаний 380.0 В и 220.0 В различаются больше чем на 5 %"}));
+        QVERIFY(view.Text().contains("Сравнение с предыдущими испытаниями\nЗаводское испытание от 01.06.2015 "
+                                     "(испытательная установка): не норма\tКоэффициент трансформации\tОтв. 3, AB\t"));
+        // New values of the same shape, as a run gives them, go into the same widgets.
+        const QPointer<QTableWidget> first = view.ComparisonTables[0];
+        comparison::TComparisons moved = testing::FactoryComparison();
+        auto& ab = moved.Earlier[0].Comparison.Tests[0].Items[0];
+        ab.Today = 25.05;
+        ab.ChangePercent = 0.2;
+        ab.Verdict = TVerdict::Pass;
+        view.SetComparisons(moved);
+        QCOMPARE(view.ComparisonTables[0], first.data());
+        QCOMPARE(Row(view.ComparisonTables[0], 0),
+                 (QStringList{"Отв. 3, AB", "Кт", "25", "25.050", "+0.20 %", "±0.5 %", "норма", ""}));
+        QCOMPARE(view.ComparisonTables[0]->item(0, comparison::VerdictColumn)->background().color(), window::look::Pass);
+        QCOMPARE(view.ComparisonTitles[0]->text(),
+                 QStringLiteral("Заводское испытание от 01.06.2015 (испытательная установка): норма"));
+        QCOMPARE(view.ComparisonTitles[0]->palette().color(QPalette::Window), window::look::Pass);
+
+        view.SetComparisons({{}, comparison::NoEarlierTests});
+        QVERIFY(view.ComparisonTables.empty() && view.ComparisonTitles.empty());
+        QVERIFY(!first);
+        QVERIFY(view.ComparisonAbsent->isVisible());
+        QCOMPARE(view.ComparisonAbsent->text(), QStringLiteral("Более ранних испытаний этого трансформатора в архиве нет."));
+        QVERIFY(view.Text().endsWith("Сравнение с предыдущими испытаниями\n"
+                                     "Более ранних испытаний этого трансформатора в архиве нет.\n"));
     }
 };
 

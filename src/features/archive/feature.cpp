@@ -6,9 +6,12 @@
 #include "archive/archive.h"
 #include "archive/location.h"
 #include "features/nameplate/nameplatekeeper.h"
+#include "meter/judging.h"
 #include "shell/dialogs.h"
 #include "testobject/nameplatefile.h"
 #include "window/menuentry.h"
+
+#include <QFileInfo>
 
 namespace features::archive {
 
@@ -26,6 +29,34 @@ TArchiveFeature::~TArchiveFeature() = default;
         FArchive =
             std::make_unique<::archive::TArchive>(FPath.isEmpty() ? ::archive::DefaultArchivePath() : FPath);
     return FArchive.get();
+}
+
+::archive::TArchive* TArchiveFeature::ExistingArchive()
+{
+    if (!FArchive && !QFileInfo::exists(FPath.isEmpty() ? ::archive::DefaultArchivePath() : FPath))
+        return nullptr;
+    return Archive();
+}
+
+comparison::TComparisons TArchiveFeature::CompareCurrent(const testobject::TNameplate& nameplate,
+                                                         const std::optional<testobject::TResistanceGrid>& resistances)
+{
+    instruments::TInstrumentData data = FBuilder ? FBuilder() : instruments::TInstrumentData{};
+    // Only the program's own instrument: the view judges no other.
+    if (FOwn == ::archive::TInstrumentKind::TestSet)
+        data.Meter = nullptr;
+    else
+        data.TestSet = nullptr;
+    return CompareWithArchive(ExistingArchive(), data, nameplate, resistances, QDateTime::currentDateTime());
+}
+
+comparison::TComparisons TArchiveFeature::CompareProtocol(const instruments::TInstrumentData& data,
+                                                          const testobject::TNameplate& nameplate)
+{
+    std::optional<testobject::TResistanceGrid> resistances;
+    if (data.Meter)
+        resistances = meter::ResistanceGrid(*data.Meter);
+    return CompareWithArchive(ExistingArchive(), data, nameplate, resistances, QDateTime::currentDateTime());
 }
 
 std::vector<window::TFeatureEntry> TArchiveFeature::Entries()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archiveview.h"
+#include "comparing.h"
 #include "storing.h"
 
 #include "archive/records.h"
@@ -53,6 +54,15 @@ public:
     bool OpenTest(const QString& uuid);
 
     ::archive::TArchive* Archive();
+
+    // The window's results against the transformer's earlier tests, for the judgement view; the
+    // archive is not made for it where there is none. Asked anew each time: the other program may
+    // have stored a test meanwhile.
+    comparison::TComparisons CompareCurrent(const testobject::TNameplate& nameplate,
+                                            const std::optional<testobject::TResistanceGrid>& resistances);
+    // A protocol's tests against the earlier ones, before they are stored themselves.
+    comparison::TComparisons CompareProtocol(const instruments::TInstrumentData& data,
+                                             const testobject::TNameplate& nameplate);
     TArchiveView* View() const { return FView; }
 
     std::vector<window::TFeatureEntry> Entries() override;
@@ -65,6 +75,8 @@ private:
     QString Store(const TStoreRequest& request, int& stored);
     QByteArray CurrentBytes() const;
     void SetOpened(const QByteArray& bytes, const QString& note);
+    // The archive when it is open or its file is there; never made for a look.
+    ::archive::TArchive* ExistingArchive();
 
     QWidget* FWindow;
     nameplate::TNameplateKeeper& FKeeper;

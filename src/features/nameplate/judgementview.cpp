@@ -70,6 +70,25 @@ void SetFill(QLabel* label, const QColor& fill)
     label->setAutoFillBackground(true);
 }
 
+template <class T> void DeleteAll(std::vector<T*>& widgets)
+{
+    for (T* widget : widgets)
+        delete widget;
+    widgets.clear();
+}
+
+// A table only to read, scrolled with the others by the view.
+void SetReadOnly(QTableWidget* table)
+{
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setWordWrap(false);
+}
+
 } // namespace
 
 TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -103,6 +122,17 @@ TJudgementView::TJudgementView(QWidget* parent) : QWidget(parent, Qt::Window)
     pageColumn->addWidget(EmptyLabel);
     FTests = new QVBoxLayout;
     pageColumn->addLayout(FTests);
+    ComparisonHeading = NewLabel(page, "ComparisonHeading", Qt::AlignLeft | Qt::AlignVCenter);
+    SetFontPixels(ComparisonHeading, TitleFontPixels);
+    ComparisonHeading->setText(comparison::SectionTitle);
+    ComparisonHeading->hide();
+    pageColumn->addWidget(ComparisonHeading);
+    ComparisonAbsent = NewLabel(page, "ComparisonAbsent", Qt::AlignLeft | Qt::AlignVCenter);
+    ComparisonAbsent->setWordWrap(true);
+    ComparisonAbsent->hide();
+    pageColumn->addWidget(ComparisonAbsent);
+    FComparisons = new QVBoxLayout;
+    pageColumn->addLayout(FComparisons);
     pageColumn->addStretch();
     scroll->setWidget(page);
     column->addWidget(scroll, 1);
@@ -151,6 +181,108 @@ void TJudgementView::SetNotes(const QStringList& notes)
     NotesLabel->setVisible(!notes.isEmpty());
 }
 
+void TJudgementView::SetComparisons(const comparison::TComparisons& comparisons)
+{
+    QStringList lines{comparisons.Absent};
+    for (const comparison::TEarlierComparison& earlier : comparisons.Earlier)
+        lines << comparison::ItemLines(earlier);
+    ComparisonHeading->show();
+    if (lines == FComparisonLines)
+        return;
+    FComparisonLines = lines;
+    ComparisonAbsent->setText(comparisons.Earlier.empty() ? comparisons.Absent : QString());
+    ComparisonAbsent->setVisible(comparisons.Earlier.empty());
+    // While a run changes today's values the shape stays: the same widgets take the new texts.
+    if (!SameComparisonShape(comparisons))
+        RebuildComparisons(comparisons);
+    auto title = ComparisonTitles.begin();
+    auto table = ComparisonTables.begin();
+    for (const comparison::TEarlierComparison& earlier : comparisons.Earlier) {
+        (*title)->setText(comparison::EarlierTitle(earlier));
+        SetFill(*title++, VerdictColor(comparison::Overall(earlier.Comparison)));
+        for (const comparison::TComparedTest& test : earlier.Comparison.Tests) {
+            (*title++)->setText(test.Title);
+            ShowComparedTest(*table++, test);
+        }
+    }
+}
+
+bool TJudgementView::SameComparisonShape(const comparison::TComparisons& comparisons) const
+{
+    std::size_t titles = 0;
+    std::size_t tables = 0;
+    for (const comparison::TEarlierComparison& earlier : comparisons.Earlier) {
+        ++titles;
+        for (const comparison::TComparedTest& test : earlier.Comparison.Tests) {
+            if (tables >= ComparisonTables.size() || ComparisonTables[tables]->rowCount() != int(test.Items.size()))
+                return false;
+            ++titles;
+            ++tables;
+        }
+    }
+    return titles == ComparisonTitles.size() && tables == ComparisonTables.size();
+}
+
+void TJudgementView::RebuildComparisons(const comparison::TComparisons& comparisons)
+{
+    ClearComparisons();
+    QWidget* page = FComparisons->parentWidget();
+    for (const comparison::TEarlierComparison& earlier : comparisons.Earlier) {
+        QLabel* title = NewLabel(page, "ComparisonTitle", Qt::AlignLeft | Qt::AlignVCenter);
+        title->setMargin(3);
+        FComparisons->addWidget(title);
+        ComparisonTitles.push_back(title);
+        for (const comparison::TComparedTest& test : earlier.Comparison.Tests) {
+            QLabel* caption = NewLabel(page, "ComparedTestTitle", Qt::AlignLeft | Qt::AlignVCenter);
+            FComparisons->addWidget(caption);
+            ComparisonTitles.push_back(caption);
+            QTableWidget* table = ComparisonTable(int(test.Items.size()));
+            FComparisons->addWidget(table);
+            ComparisonTables.push_back(table);
+        }
+    }
+}
+
+void TJudgementView::ClearComparisons()
+{
+    DeleteAll(ComparisonTitles);
+    DeleteAll(ComparisonTables);
+}
+
+QTableWidget* TJudgementView::ComparisonTable(int rows)
+{
+    auto* table = Named(new QTableWidget(rows, comparison::ColumnCount, FComparisons->parentWidget()), "ComparisonTable");
+    table->setHorizontalHeaderLabels(comparison::ColumnTitles());
+    SetReadOnly(table);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < comparison::ColumnCount; ++column) {
+            auto* cell = new QTableWidgetItem;
+            cell->setFlags(Qt::ItemIsEnabled);
+            const bool number = column >= comparison::EarlierColumn && column <= comparison::ChangeColumn;
+            cell->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            table->setItem(row, column, cell);
+        }
+    table->horizontalHeader()->setSectionResizeMode(comparison::NoteColumn, QHeaderView::Stretch);
+    FitHeight(table);
+    return table;
+}
+
+void TJudgementView::ShowComparedTest(QTableWidget* table, const comparison::TComparedTest& test)
+{
+    bool changed = false;
+    for (int row = 0; row < int(test.Items.size()); ++row) {
+        const comparison::TComparedItem& item = test.Items[std::size_t(row)];
+        const auto texts = comparison::RowTexts(item);
+        for (int column = 0; column < comparison::ColumnCount; ++column)
+            changed = SetText(table->item(row, column), texts[std::size_t(column)]) || changed;
+        SetColors(table->item(row, comparison::VerdictColumn), VerdictColor(item.Verdict));
+        table->item(row, comparison::NoteColumn)->setToolTip(item.Note);
+    }
+    if (changed)
+        for (int column = 0; column < comparison::NoteColumn; ++column)
+            table->resizeColumnToContents(column);
+}
+
 QString TJudgementView::Text() const
 {
     QStringList lines{OverallLabel->text()};
@@ -163,6 +295,12 @@ QString TJudgementView::Text() const
                 fields << Tables[t]->item(row, column)->text();
             lines << fields.join(QLatin1Char('\t'));
         }
+    if (ComparisonHeading->isVisibleTo(this)) {
+        lines << ComparisonHeading->text();
+        for (const QString& line : FComparisonLines)
+            if (!line.isEmpty())
+                lines << line;
+    }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -189,12 +327,8 @@ bool TJudgementView::SameShape(const TJudgementSheet& sheet) const
 
 void TJudgementView::Rebuild(const TJudgementSheet& sheet)
 {
-    for (QLabel* title : TitleLabels)
-        delete title;
-    for (QTableWidget* table : Tables)
-        delete table;
-    TitleLabels.clear();
-    Tables.clear();
+    DeleteAll(TitleLabels);
+    DeleteAll(Tables);
     for (const TJudgedTest& test : sheet) {
         QLabel* title = NewLabel(FTests->parentWidget(), "TestTitle", Qt::AlignLeft | Qt::AlignVCenter);
         SetFontPixels(title, TitleFontPixels);
@@ -213,14 +347,8 @@ QTableWidget* TJudgementView::NewTable(int rows)
                                       QStringLiteral("Норма"), QStringLiteral("Отклонение"),
                                       QStringLiteral("Допуск"), QStringLiteral("Оценка"),
                                       QStringLiteral("Примечание")});
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
+    SetReadOnly(table);
     // The note takes what room is left; it is also the verdict's tooltip.
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setWordWrap(false);
     table->horizontalHeader()->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < ColumnCount; ++column) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comparison/earlier.h"
 #include "testobject/judgement.h"
 
 #include <QStringList>
@@ -40,6 +41,9 @@ public:
     void SetNotes(const QStringList& notes);
     // The plate the results are judged against, in a few words; empty when there is none.
     void SetNameplate(const QString& caption);
+    // The section under the judged sheet: per earlier test its title and a table per compared
+    // test, or one line on why there is nothing to compare. Hidden until first set.
+    void SetComparisons(const comparison::TComparisons& comparisons);
 
     // What the view shows as tab-separated text: the overall verdict and what it leaves open, then
     // one line per judged item led by its test's title. Ctrl+C puts it on the clipboard, for a report or a spreadsheet.
@@ -57,6 +61,12 @@ public:
     // One title and one table per judged test, in the sheet's order.
     std::vector<QLabel*> TitleLabels;
     std::vector<QTableWidget*> Tables;
+    // "Сравнение с предыдущими испытаниями", then why nothing is compared, or the comparisons: a
+    // title per earlier test and per compared test, a table each.
+    QLabel* ComparisonHeading = nullptr;
+    QLabel* ComparisonAbsent = nullptr;
+    std::vector<QLabel*> ComparisonTitles;
+    std::vector<QTableWidget*> ComparisonTables;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,7 +80,15 @@ private:
     void FitColumns();
     static void FitHeight(QTableWidget* table);
 
+    bool SameComparisonShape(const comparison::TComparisons& comparisons) const;
+    void RebuildComparisons(const comparison::TComparisons& comparisons);
+    void ClearComparisons();
+    QTableWidget* ComparisonTable(int rows);
+    void ShowComparedTest(QTableWidget* table, const comparison::TComparedTest& test);
+
     QVBoxLayout* FTests = nullptr;
+    QVBoxLayout* FComparisons = nullptr;
+    QStringList FComparisonLines; // what the section shows, to rebuild it only when that changes
 };
 
 } // namespace features::nameplate

@@ -111,6 +111,8 @@ void TNameplateKeeper::Refresh()
     FView->SetSheet(FJudge ? FJudge(FNameplate, FResistances) : testobject::TJudgementSheet{});
     FView->SetNotes(Notes());
     FView->SetNameplate(Caption());
+    if (FCompare)
+        FView->SetComparisons(FCompare(FNameplate, FResistances));
 }
 
 void TNameplateKeeper::ReadResistances()

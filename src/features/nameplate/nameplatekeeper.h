@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comparison/earlier.h"
 #include "files/fileform.h"
 #include "judgementview.h"
 #include "testobject/judgement.h"
@@ -26,6 +27,11 @@ bool RunNameplateForm(TNameplateForm& form);
 using TJudge = std::function<testobject::TJudgementSheet(
     const testobject::TNameplate& nameplate, const std::optional<testobject::TResistanceGrid>& resistances)>;
 
+// The results against the transformer's earlier tests, for the plate and the resistances they are
+// judged with. The program's assembly knows where the earlier tests are kept; the keeper does not.
+using TCompare = std::function<comparison::TComparisons(
+    const testobject::TNameplate& nameplate, const std::optional<testobject::TResistanceGrid>& resistances)>;
+
 // The transformer under test as a window knows it: the nameplate in use and the file it came from,
 // the form that edits it, and the view of the results judged against it. The view is made when
 // first shown and judges only while it shows, so a window that never opens it pays nothing.
@@ -35,6 +41,8 @@ public:
     explicit TNameplateKeeper(QWidget* window) : FWindow(window) {}
 
     void SetJudge(TJudge judge, bool readsResistances);
+    // Called, as the judge is, only while the view shows; without it the view has no comparison.
+    void SetCompare(TCompare compare) { FCompare = std::move(compare); }
     void SetFormRunner(TNameplateFormRunner runner) { FFormRunner = std::move(runner); }
     void SetFileDialogRunner(files::TFileDialogRunner runner) { FFileRunner = std::move(runner); }
 
@@ -73,6 +81,7 @@ private:
     testobject::TNameplate FNameplate;
     QString FFileName;
     TJudge FJudge;
+    TCompare FCompare;
     bool FReadsResistances = false;
     // Read again when the view opens or the plate changes, not at every refresh.
     bool FResistancesStale = true;

@@ -50,6 +50,8 @@ void TProtocolMaker::MakeProtocol()
         shell::ShowError(QStringLiteral("Нет результатов измерений: протокол не составлен."), FWindow);
         return;
     }
+    if (FCompare)
+        made.Comparisons = FCompare(data, nameplate);
     const std::optional<QString> fileName = ChooseOutput(form.DateTime().date());
     if (!fileName)
         return;

@@ -27,6 +27,11 @@ using TProtocolBuilder = std::function<instruments::TInstrumentData()>;
 using TProtocolMade = std::function<void(const instruments::TInstrumentData& data, const QDateTime& time,
                                          const TProtocolFields& fields)>;
 
+// The protocol's tests against the transformer's earlier ones, for the plate in use; the program's
+// assembly knows where those are kept.
+using TProtocolCompare = std::function<comparison::TComparisons(const instruments::TInstrumentData& data,
+                                                                const testobject::TNameplate& nameplate)>;
+
 // The side menu's test protocol: the short form, the file to write, the protocol made from what
 // the program holds and written as one PDF.
 class TProtocolMaker
@@ -39,6 +44,7 @@ public:
     void SetFormRunner(TProtocolFormRunner runner) { FFormRunner = std::move(runner); }
     void SetFileDialogRunner(files::TFileDialogRunner runner) { FFileRunner = std::move(runner); }
     void WhenMade(TProtocolMade made) { FMade = std::move(made); }
+    void SetCompare(TProtocolCompare compare) { FCompare = std::move(compare); }
 
     void MakeProtocol();
 
@@ -52,6 +58,7 @@ private:
     TProtocolFormRunner FFormRunner;
     files::TFileDialogRunner FFileRunner;
     TProtocolMade FMade;
+    TProtocolCompare FCompare;
 };
 
 } // namespace features::protocol

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "comparison/earlier.h"
+#include "instruments/protocolparts.h"
+#include "testobject/judgement.h"
+#include "testobject/nameplate.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace archive {
+class TArchive;
+}
+
+namespace features::archive {
+
+inline const QString NoResultsToCompare = QStringLiteral("Нет результатов измерений: сравнивать нечего.");
+
+// Each instrument's results in `data` against the transformer's earlier tests of that instrument, made
+// at `time`; the test set's load loss corrected with `resistances`, as its judgement is. No archive:
+// nothing earlier to compare with.
+comparison::TComparisons CompareWithArchive(const ::archive::TArchive* archive, const instruments::TInstrumentData& data,
+                                            const testobject::TNameplate& nameplate,
+                                            const std::optional<testobject::TResistanceGrid>& resistances,
+                                            const QDateTime& time);
+
+} // namespace features::archive
