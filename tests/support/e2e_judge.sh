@@ -29,10 +29,13 @@ PLATE
 
 # The view's lines ("<test>\t<item (quantity)>\t<measured>\t<declared>\t<deviation>\t<tolerance>\t
 # <verdict>\t<note>") as "judge <key> pass|fail"; items not judged give nothing, and a tap's trend is
-# one verdict over all its connections, as the truth gives it.
+# one verdict over all its connections, as the truth gives it; the comparison with earlier tests is
+# left out.
 e2e_judgement_lines() {
     awk -F '\t' '
         NF < 7 || $7 == "не оценено" { next }
+        # The comparison with earlier tests of the archive is not the judgement against the plate.
+        $1 ~ /^(Заводское|Предыдущее) испытание от / { next }
         {
             verdict = $7 == "норма" ? "pass" : "fail"
             item = $2; sub(/ \(.*$/, "", item); sub(/^Отв\. /, "", item); sub(/,/, "", item)
