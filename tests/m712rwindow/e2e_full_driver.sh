@@ -183,17 +183,7 @@ taps_part() {
     judgements
 }
 
-# store_in_archive MESSAGE: the side menu's "Сохранить в архив" and the message it answers with.
-# The entry is below what the side menu shows of a window at its first size: the window is made
-# taller, as a user would, rather than the menu scrolled.
-store_in_archive() {
-    xdotool windowsize --sync "$window" 800 700
-    e2e_menu "$window" "$ArchiveStoreEntry"
-    local box
-    box=$(e2e_expect_message "Information" "$1") || exit 1
-    xdotool windowfocus --sync "$box" key Return
-    e2e_gone "$box" 30 || e2e_fail "the message stayed open"
-}
+store_in_archive() { e2e_store_in_archive "$window" "$ArchiveStoreEntry" "$1"; }
 
 history_store_part() {
     measure_taps

@@ -5,7 +5,10 @@
 #          nominal voltage, ratio and group on taps 1..3), save, clear, reload, export, then a
 #          run cancelled by F11 and one in which the instrument is taken away;
 #   ratio  ratio and group on taps 1..3 alone;
-#   close  the window closed by the Back key during a run.
+#   close  the window closed by the Back key during a run;
+#   history-store    ratio and group on taps 1..3 stored in the archive from the side menu;
+#   history-compare  the same again, the judgement view's text with its comparison with the earlier
+#          test, the protocol (which stores them) and the side menu's store finding them there.
 # After "tests" and "ratio" the judgement view's text goes to $E2E_HOME/Documents/judgements-<part>.txt;
 # "tests" also makes the protocol, $E2E_HOME/Documents/protocol.pdf.
 # Exports go to $E2E_HOME/Documents; the test script checks them.
@@ -23,6 +26,7 @@ Edit1XY=(166 105)
 Edit2XY=(366 105)
 JudgementEntry=6 # "Оценка" in the side menu
 ProtocolEntry=7  # "Протокол испытаний"
+ArchiveStoreEntry=8 # "Сохранить в архив"
 LevelSteps=10   # F8 ten times: 20 % of the source, enough for clean readings in modes 0 and 3
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -242,6 +246,24 @@ ratio_part() {
     judgements
 }
 
+store_in_archive() { e2e_store_in_archive "$window" "$ArchiveStoreEntry" "$1"; }
+
+# The ratio on taps 1..3 stored in the archive from the side menu.
+history_store_part() {
+    ratio_taps
+    wait_idle
+    store_in_archive "Результаты сохранены в архив."
+}
+
+# The same again, then the judgement view's text with its comparison with the earlier test, the
+# protocol (which stores them) and the side menu's store finding them there already.
+history_compare_part() {
+    ratio_taps
+    judgements
+    protocol_to "$docs/protocol.pdf"
+    store_in_archive "Эти результаты уже есть в архиве."
+}
+
 # The Back key during a run asks whether to quit; Yes must still stop the instrument and end the program.
 close_part() {
     start_run
@@ -268,5 +290,7 @@ case "${E2E_FULL_PART:-}" in
 tests) tests_part ;;
 ratio) ratio_part ;;
 close) close_part ;;
+history-store) history_store_part ;;
+history-compare) history_compare_part ;;
 *) e2e_fail "unknown part '${E2E_FULL_PART:-}'" ;;
 esac

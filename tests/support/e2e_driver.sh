@@ -125,6 +125,18 @@ e2e_expect_message() {
     echo "$dialog"
 }
 
+# e2e_store_in_archive WINDOW ENTRY MESSAGE: the side menu's "Сохранить в архив" (entry ENTRY) and
+# the message it answers with. The entry is below what the side menu shows of a window at its first
+# size: the window is made taller, as a user would, rather than the menu scrolled.
+e2e_store_in_archive() {
+    xdotool windowsize --sync "$1" 800 700
+    e2e_menu "$1" "$2"
+    local box
+    box=$(e2e_expect_message "Information" "$3") || exit 1
+    xdotool windowfocus --sync "$box" key Return
+    e2e_gone "$box" 30 || e2e_fail "the message stayed open"
+}
+
 # e2e_instrument_gone: the instrument was taken away during a run. The run's error comes first, then,
 # once the stop could not be confirmed, the warning that the instrument may still be on; OK to both.
 e2e_instrument_gone() {
