@@ -59,6 +59,7 @@ public:
     TCheckReport Check() const;
 
 private:
+    friend class TExchange; // the synchronisation's reading and writing, on this connection
     void Open();
     bool Connect(bool readOnly, bool immutable);
     void Prepare(bool readOnly, bool fresh);
