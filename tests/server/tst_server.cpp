@@ -3,6 +3,7 @@
 // are not ours or are newer refused untouched.
 #include "archive/archivefixture.h"
 #include "pgserver.h"
+#include "support/officetool.h"
 
 #include "archive/archive.h"
 #include "archive/exchange.h"
@@ -430,6 +431,71 @@ private slots:
         QCOMPARE(report.Refused, 1);
         QVERIFY(!laptop.Test(uuid));
         QVERIFY(laptop.Check().Clean());
+    }
+
+    // m712-archive as the administrator and the crews run it: server-init, sync of a laptop, a new
+    // laptop fetching one transformer, and each refusal with its exit code.
+    void tool_data()
+    {
+        QTest::addColumn<QString>("arguments"); // "@db": this case's database; "@port": the server's
+        // The laptop: "a" holds one test not yet on the server, "new" none ("foreign": and the
+        // database holds another application's table)
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on the standard output or error
+        const QString at = QStringLiteral("--host 127.0.0.1 --port @port --dbname @db --no-tls --user ");
+        QTest::newRow("server-init again") << "server-init " + at + "m712admin" << "a" << 0 << "уже текущей версии";
+        QTest::newRow("crew sends") << "sync " + at + "crew" << "a" << 0 << "отправлено испытаний: 1";
+        QTest::newRow("a new laptop fetches a serial number")
+            << "sync --serial ТМ-2718 --serial ТМ-1 " + at + "crew" << "new" << 0 << "получено: 1";
+        QTest::newRow("viewer may not send") << "sync " + at + "viewer" << "a" << 5 << "нет права добавлять";
+        QTest::newRow("outsider") << "sync " + at + "outsider" << "a" << 7 << "m712_crew";
+        QTest::newRow("TLS by default")
+            << "sync --host 127.0.0.1 --port @port --dbname @db --user crew" << "a" << 7 << "нет связи";
+        QTest::newRow("no such database") << "sync --host 127.0.0.1 --port @port --dbname nothing --no-tls --user crew"
+                                          << "a" << 7 << "нет связи";
+        QTest::newRow("foreign database") << "server-init " + at + "m712admin" << "foreign" << 7
+                                          << "другой программы";
+        QTest::newRow("serial and all") << "sync --serial 1 --all " + at + "crew" << "a" << 1 << "либо";
+        QTest::newRow("port") << "sync --host 127.0.0.1 --port 70000 --dbname @db --user crew" << "a" << 1
+                              << "неверный порт";
+        QTest::newRow("service name") << "sync --service \"a b\"" << "a" << 7 << "имя службы";
+        QTest::newRow("not for import") << "import x --nameplate y --date 01.01.2026 --all" << "a" << 1
+                                        << "не относится к команде";
+    }
+
+    void tool()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, archive);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QString database = FDatabase;
+        if (archive == QLatin1String("foreign")) {
+            database = FServer.CreateDatabase();
+            QCOMPARE(FServer.Sql(database, {"CREATE TABLE contacts (name text)"}), QStringList{QString()});
+        } else if (archive == QLatin1String("a")) {
+            TArchive laptop(Laptop("a"));
+            QVERIFY(!Stored(laptop, Test(0)).isEmpty());
+        } else {
+            TArchive office(Laptop("office"));
+            QVERIFY(!Stored(office, Test(0)).isEmpty());
+            QCOMPARE(Sync(office).Sent, 1);
+        }
+        QStringList words = QProcess::splitCommand(arguments);
+        for (QString& word : words)
+            word.replace(QStringLiteral("@port"), QString::number(FServer.Port()))
+                .replace(QStringLiteral("@db"), database);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("M712_ARCHIVE"), Laptop(archive));
+        environment.remove(QStringLiteral("PGSSLMODE"));
+        const testing::TToolRun run = testing::RunOfficeTool(QStringLiteral(M712_ARCHIVE_TOOL), words, environment);
+        QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Output + run.Errors));
+        QVERIFY2((run.Output + run.Errors).contains(said), qPrintable(run.Output + run.Errors));
+        if (archive == QLatin1String("new") && exitCode == 0) {
+            TArchive laptop(Laptop("new"));
+            QCOMPARE(laptop.TransformersBySerial(QStringLiteral("ТМ-2718")).size(), std::size_t(1));
+        }
     }
 
     void cleanupTestCase() { FServer.Stop(); }
