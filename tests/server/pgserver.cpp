@@ -84,9 +84,9 @@ QString TPgServer::Start()
             return QStringLiteral("no free port");
         FPort = probe.serverPort();
     }
-    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1%3")
                                 .arg(FPort)
-                                .arg(FDir.path());
+                                .arg(FDir.path(), Durable ? QString() : QStringLiteral(" -c fsync=off"));
     if (const QString failed = Run(QStringLiteral("pg_ctl"),
                                    {QStringLiteral("-D"), data, QStringLiteral("-l"),
                                     FDir.filePath(QStringLiteral("log")), QStringLiteral("-w"), QStringLiteral("-o"),

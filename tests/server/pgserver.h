@@ -25,6 +25,9 @@ public:
     // Where PostgreSQL's programs are; empty when none are installed.
     static QString BinDir();
 
+    // Flushes to the disk as a production server does; the tests do without (fsync off).
+    bool Durable = false;
+
     // Why it did not start; empty when it runs.
     QString Start();
     bool Stop(bool immediate = false);
