@@ -410,7 +410,7 @@ QByteArray TArchive::CurrentNameplate(const QString& transformerUuid) const
         return Value(QSqlDatabase::database(FConnection, false),
                      QStringLiteral(
                          "SELECT n.json FROM nameplates n JOIN transformers t ON t.id = n.transformer_id "
-                         "WHERE t.uuid = ? ORDER BY n.id DESC LIMIT 1"),
+                         "WHERE t.uuid = ? ORDER BY n.stored_utc DESC, n.id DESC LIMIT 1"),
                      {transformerUuid})
             .toByteArray();
     } catch (const TSqlFailure&) {

@@ -44,6 +44,14 @@ QStringList AllTests(const TArchive& archive)
     return uuids;
 }
 
+// Waits out the clock's millisecond, so that what is stored next is stored later.
+void NextMillisecond()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    while (QDateTime::currentMSecsSinceEpoch() == now) {
+    }
+}
+
 QString Stored(TArchive& archive, const TNewTest& test)
 {
     const TStored stored = archive.Store(test);
@@ -110,6 +118,7 @@ private slots:
         TNewTest other = Test(1);
         other.Nameplate.Description = QStringLiteral("ТМГ-630/10"); // the same identity, typed again
         other.Nameplate.RatedPowerKva = 640;                       // a plate that differs: a version
+        NextMillisecond();
         const QString fromB = Stored(b, other);
         const QString elsewhere = Stored(b, Test(3, QStringLiteral("ТМ-9000")));
         QCOMPARE(TExchange(a).State(a.Transformers().front().Uuid).Unsent, 3);
@@ -142,6 +151,11 @@ private slots:
             QVERIFY(laptop->Check().Clean());
         }
         QCOMPARE(a.Test(fromB)->Data, other.Data);
+        // B's plate is the newer version on both, though B received A's older one last.
+        QCOMPARE(b.CurrentNameplate(b.TransformersBySerial(QStringLiteral("ТМ-2718")).front().Uuid),
+                 b.Test(fromB)->NameplateJson);
+        QCOMPARE(a.CurrentNameplate(a.TransformersBySerial(QStringLiteral("ТМ-2718")).front().Uuid),
+                 b.Test(fromB)->NameplateJson);
         QCOMPARE(a.Test(fromB)->NameplateSha256, b.Test(fromB)->NameplateSha256);
         QVERIFY(a.TransformersBySerial(QStringLiteral("ТМ-9000")).empty());
         QCOMPARE(FServer.Value(FDatabase, "SELECT count(*) FROM m712.transformers WHERE serial = 'ТМ-2718'"), "1");
