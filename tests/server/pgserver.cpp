@@ -11,8 +11,12 @@
 #include <QTcpServer>
 #include <QUuid>
 
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace fixture {
 
@@ -20,7 +24,11 @@ namespace {
 
 bool AsRoot()
 {
+#ifdef Q_OS_UNIX
     return ::geteuid() == 0;
+#else
+    return false;
+#endif
 }
 
 } // namespace
@@ -66,11 +74,13 @@ QString TPgServer::Start()
 {
     if (!FDir.isValid())
         return QStringLiteral("no temporary folder");
+#ifdef Q_OS_UNIX
     if (AsRoot()) {
         const passwd* postgres = ::getpwnam("postgres");
         if (!postgres || ::chown(FDir.path().toLocal8Bit().constData(), postgres->pw_uid, postgres->pw_gid) != 0)
             return QStringLiteral("as root the server needs the user \"postgres\" to own its folder");
     }
+#endif
     const QString data = FDir.filePath(QStringLiteral("data"));
     if (!QFileInfo::exists(data)) {
         if (const QString failed = Run(QStringLiteral("initdb"),

@@ -7,6 +7,7 @@
 
 #include "archive/archive.h"
 #include "archive/exchange.h"
+#include "history/history.h"
 #include "server/serverschema.h"
 #include "server/sync.h"
 
@@ -182,6 +183,29 @@ private slots:
         request.Serials = QStringList{QStringLiteral("ТМ-9000")};
         QCOMPARE(Sync(a, QStringLiteral("crew"), request).Received, 1);
         QVERIFY(a.Test(elsewhere).has_value());
+    }
+
+    // A crew's new test on one laptop is compared with the factory test another laptop stored, once
+    // both have synchronised.
+    void comparedWithAnotherLaptopsTest()
+    {
+        TArchive a(Laptop("a")), b(Laptop("b"));
+        TNewTest factory = Test(0);
+        factory.Factory = true;
+        const QString stored = Stored(a, factory);
+        const TNewTest today = Test(2);
+        const history::TToday t{today.Kind, today.Data, today.Nameplate, today.Maker, today.Time, {}, std::nullopt};
+        QVERIFY(history::CompareWithEarlier(b, t).Earlier.empty());
+        QCOMPARE(Sync(a).Sent, 1);
+        QCOMPARE(Sync(b).Received, 0); // B knows no transformer yet: it asks by serial number
+        server::TSyncRequest request;
+        request.Scope = server::TScope::Serials;
+        request.Serials = QStringList{today.Nameplate.SerialNumber};
+        QCOMPARE(Sync(b, QStringLiteral("crew"), request).Received, 1);
+        const comparison::TComparisons compared = history::CompareWithEarlier(b, t);
+        QVERIFY2(!compared.Earlier.empty(), qPrintable(compared.Absent));
+        QCOMPARE(compared.Earlier.front().EarlierUuid, stored);
+        QVERIFY(compared.Earlier.front().Factory);
     }
 
     // Two laptops synchronising at the same moment, each on its own thread and connection, with
