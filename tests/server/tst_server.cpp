@@ -208,6 +208,34 @@ private slots:
         QVERIFY(compared.Earlier.front().Factory);
     }
 
+    // Texts with quotes, backslashes, line ends and characters beyond Cyrillic reach the other
+    // laptop as they were typed: bound values, never SQL made of text.
+    void textsTravelAsTyped()
+    {
+        TArchive a(Laptop("a")), b(Laptop("b"));
+        TNewTest test = Test(0, QStringLiteral("O'Brien\\2718"));
+        test.Maker = QStringLiteral("Завод \"Ижора\"; DROP TABLE m712.tests; --");
+        test.Operator = QStringLiteral("Иванов\\n И. И. 'старший'");
+        test.Note = QStringLiteral("строка 1\nстрока 2\t$1 ?::json \\x00 ⚡ 𝔐");
+        test.Place = QStringLiteral("ПС «Северная» \\\\");
+        const QString uuid = Stored(a, test);
+        QCOMPARE(Sync(a).Sent, 1);
+        server::TSyncRequest request;
+        request.Scope = server::TScope::Serials;
+        request.Serials = QStringList{test.Nameplate.SerialNumber};
+        QCOMPARE(Sync(b, QStringLiteral("crew"), request).Received, 1);
+        const auto there = b.Test(uuid);
+        QVERIFY(there.has_value());
+        QCOMPARE(there->Transformer.Serial, test.Nameplate.SerialNumber);
+        QCOMPARE(there->Transformer.Maker, test.Maker);
+        QCOMPARE(there->Entry.Operator, test.Operator);
+        QCOMPARE(there->Entry.Note, test.Note);
+        QCOMPARE(there->Entry.Place, test.Place);
+        QCOMPARE(there->Data, test.Data);
+        QCOMPARE(there->Verdicts, a.Test(uuid)->Verdicts);
+        QCOMPARE(ServerCount("tests"), 1);
+    }
+
     // Two laptops synchronising at the same moment, each on its own thread and connection, with
     // tests of the same transformer registered on both: the server ends with each test once.
     void atTheSameMoment()
