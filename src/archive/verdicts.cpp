@@ -1,5 +1,7 @@
 #include "verdicts.h"
 
+#include "readback.h"
+
 #include "meter/fileimage.h"
 #include "meter/judging.h"
 #include "shell/regularfile.h"
@@ -28,17 +30,13 @@ testobject::TJudgementSheet Sheet(TInstrumentKind kind, const QByteArray& data,
                                   const testobject::TNameplate& nameplate)
 {
     if (kind == TInstrumentKind::TestSet) {
-        testset::TResults results;
-        if (!testset::TakeFileImage(results, Span(data)))
-            return {};
+        const auto values = TestSetValues(data);
         // The load loss is judged as measured: which resistances would correct it is the
         // comparison's business, not the store's.
-        return testobject::JudgeTestSet(nameplate, testset::TestSetValues(results), std::nullopt);
+        return values ? testobject::JudgeTestSet(nameplate, *values, std::nullopt) : testobject::TJudgementSheet{};
     }
-    meter::TResistanceTable table = meter::TResistanceData::EmptyTable();
-    if (!meter::TakeFileImage(table, Span(data)))
-        return {};
-    return testobject::JudgeResistances(nameplate, meter::ResistanceGrid(table));
+    const auto grid = ResistanceGrid(data);
+    return grid ? testobject::JudgeResistances(nameplate, *grid) : testobject::TJudgementSheet{};
 }
 
 } // namespace

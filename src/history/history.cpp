@@ -1,15 +1,12 @@
 #include "history/history.h"
 
 #include "archive/archive.h"
-#include "meter/fileimage.h"
-#include "meter/judging.h"
-#include "testobject/nameplatefile.h"
-#include "testset/fileimage.h"
-#include "testset/judging.h"
+#include "archive/readback.h"
+#include "trend/archivetrend.h"
 
 #include <QCryptographicHash>
 
-#include <span>
+#include <algorithm>
 
 namespace history {
 
@@ -18,76 +15,9 @@ using comparison::TComparisons;
 
 namespace {
 
-std::span<const std::uint8_t> Span(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
-}
-
 comparison::TInstrument Instrument(TInstrumentKind kind)
 {
     return kind == TInstrumentKind::TestSet ? comparison::TInstrument::TestSet : comparison::TInstrument::Meter;
-}
-
-bool Usable(const archive::THistoryEntry& entry)
-{
-    return entry.ReplacedBy.isEmpty() && !entry.Deleted;
-}
-
-// A stored test as it was judged: its plate, with the winding temperature measured at the test when
-// one was stored with it.
-struct TStoredValues
-{
-    testobject::TNameplate Nameplate;
-    QByteArray Data;
-    QDateTime Time;
-};
-
-std::optional<TStoredValues> ReadStored(const archive::TArchive& archive, const QString& uuid)
-{
-    const std::optional<archive::TTest> test = archive.Test(uuid);
-    if (!test)
-        return std::nullopt;
-    QString why;
-    std::optional<testobject::TNameplate> plate = testobject::LoadNameplate(test->NameplateJson, why);
-    if (!plate)
-        return std::nullopt;
-    if (test->WindingTemperature)
-        plate->WindingTemperature = test->WindingTemperature;
-    return TStoredValues{*plate, test->Data, test->Entry.Time};
-}
-
-std::optional<testobject::TResistanceGrid> Grid(const QByteArray& bytes)
-{
-    meter::TResistanceTable table = meter::TResistanceData::EmptyTable();
-    if (!meter::TakeFileImage(table, Span(bytes)))
-        return std::nullopt;
-    return meter::ResistanceGrid(table);
-}
-
-std::optional<testobject::TTestSetValues> TestSetValues(const QByteArray& bytes)
-{
-    testset::TResults results;
-    if (!testset::TakeFileImage(results, Span(bytes)))
-        return std::nullopt;
-    return testset::TestSetValues(results);
-}
-
-// The meter's grid the load loss of a test set's test made at `when` is corrected with: the
-// transformer's meter test of that day, or the latest before it. An engineer measures the
-// resistances on the day of the load test; an older grid is still nearer the truth than none.
-std::optional<testobject::TResistanceGrid> ResistancesFor(const archive::TArchive& archive,
-                                                          const std::vector<archive::THistoryEntry>& history,
-                                                          const QDateTime& when)
-{
-    const archive::THistoryEntry* best = nullptr;
-    for (const archive::THistoryEntry& entry : history)
-        if (entry.Kind == TInstrumentKind::Meter && Usable(entry) && entry.Time.date() <= when.date() &&
-            (!best || best->Time < entry.Time))
-            best = &entry;
-    if (!best)
-        return std::nullopt;
-    const std::optional<archive::TTest> test = archive.Test(best->Uuid);
-    return test ? Grid(test->Data) : std::nullopt;
 }
 
 struct TFound
@@ -129,26 +59,84 @@ std::optional<TFound> FindToday(const archive::TArchive& archive, const TToday& 
 std::optional<comparison::TComparison> Compare(const archive::TArchive& archive,
                                                const std::vector<archive::THistoryEntry>& history,
                                                const TToday& today, const QDateTime& todayTime,
-                                               const TStoredValues& earlier)
+                                               const archive::TReadBack& earlier)
 {
+    const QDateTime& earlierTime = earlier.Test.Entry.Time;
     if (today.Kind == TInstrumentKind::Meter) {
-        const auto e = Grid(earlier.Data);
-        const auto t = Grid(today.Data);
+        const auto e = archive::ResistanceGrid(earlier.Test.Data);
+        const auto t = archive::ResistanceGrid(today.Data);
         if (!e || !t)
             return std::nullopt;
-        return comparison::CompareResistances({earlier.Nameplate, *e, earlier.Time.date()},
+        return comparison::CompareResistances({earlier.Nameplate, *e, earlierTime.date()},
                                               {today.Nameplate, *t, todayTime.date()});
     }
-    const auto e = TestSetValues(earlier.Data);
-    const auto t = TestSetValues(today.Data);
+    const auto e = archive::TestSetValues(earlier.Test.Data);
+    const auto t = archive::TestSetValues(today.Data);
     if (!e || !t)
         return std::nullopt;
-    const auto todayResistances = today.Resistances ? today.Resistances : ResistancesFor(archive, history, todayTime);
-    return comparison::CompareTestSets({earlier.Nameplate, *e, ResistancesFor(archive, history, earlier.Time), earlier.Time.date()},
-                                       {today.Nameplate, *t, todayResistances, todayTime.date()});
+    const auto todayResistances =
+        today.Resistances ? today.Resistances : archive::DayResistances(archive, history, todayTime);
+    return comparison::CompareTestSets(
+        {earlier.Nameplate, *e, archive::DayResistances(archive, history, earlierTime), earlierTime.date()},
+        {today.Nameplate, *t, todayResistances, todayTime.date()});
+}
+
+// The trend that plots a compared item: the same names, but for the ratio, plotted as its deviation
+// from the plate, and the load test's items, plotted per tap.
+bool Plots(const trendplot::TSeries& series, const QString& test, const QString& item,
+           const std::optional<int>& loadTap)
+{
+    if (test == QStringLiteral("Коэффициент трансформации"))
+        return series.Group == QStringLiteral("Отклонение Кт от паспорта") && series.Item == item;
+    if (series.Group != test)
+        return false;
+    if (test == QStringLiteral("Короткое замыкание") && loadTap)
+        return series.Item == QStringLiteral("%1, отв. %2").arg(item).arg(*loadTap);
+    return series.Item == item;
+}
+
+bool Flagged(const trendplot::TSeries& series, const comparison::TComparisons& comparisons,
+             comparison::TInstrument instrument, const std::optional<int>& loadTap)
+{
+    for (const comparison::TEarlierComparison& earlier : comparisons.Earlier)
+        if (earlier.Instrument == instrument)
+            for (const comparison::TComparedTest& test : earlier.Comparison.Tests)
+                for (const comparison::TComparedItem& item : test.Items)
+                    if (item.Verdict == testobject::TVerdict::Fail && Plots(series, test.Title, item.Item, loadTap))
+                        return true;
+    return false;
+}
+
+bool AnyFlagged(const comparison::TComparisons& comparisons, comparison::TInstrument instrument)
+{
+    return std::any_of(comparisons.Earlier.begin(), comparisons.Earlier.end(), [&](const auto& earlier) {
+        return earlier.Instrument == instrument &&
+               comparison::Overall(earlier.Comparison) == testobject::TVerdict::Fail;
+    });
 }
 
 } // namespace
+
+std::vector<trendplot::TSeries> FlaggedTrends(const archive::TArchive& archive, const TToday& today,
+                                              const comparison::TComparisons& comparisons)
+{
+    const comparison::TInstrument instrument = Instrument(today.Kind);
+    if (!AnyFlagged(comparisons, instrument) || archive.Status().Access == archive::TAccess::Refused)
+        return {};
+    QString absent;
+    const std::optional<TFound> found = FindToday(archive, today, absent);
+    if (!found)
+        return {};
+    std::vector<trendplot::TSeries> all = trend::TransformerTrend(
+        archive, found->TransformerUuid, today.Kind,
+        trend::TUnstored{today.Data, today.Nameplate, found->TodayTime, today.Resistances, found->TodayUuid});
+    const std::optional<int> loadTap = testobject::LoadTestTap(today.Nameplate);
+    std::vector<trendplot::TSeries> flagged;
+    for (trendplot::TSeries& series : all)
+        if (Flagged(series, comparisons, instrument, loadTap))
+            flagged.push_back(std::move(series));
+    return flagged;
+}
 
 TComparisons CompareWithEarlier(const archive::TArchive& archive, const TToday& today)
 {
@@ -170,11 +158,12 @@ TComparisons CompareWithEarlier(const archive::TArchive& archive, const TToday& 
     for (const auto& [uuid, factory] : {std::pair{partners.Factory, true}, std::pair{partners.Previous, false}}) {
         if (!uuid)
             continue;
-        const std::optional<TStoredValues> earlier = ReadStored(archive, *uuid);
+        const std::optional<archive::TReadBack> earlier = archive::ReadBack(archive, *uuid);
         if (!earlier)
             continue;
         if (auto compared = Compare(archive, history, today, found->TodayTime, *earlier))
-            result.Earlier.push_back({*uuid, earlier->Time, factory, Instrument(today.Kind), std::move(*compared)});
+            result.Earlier.push_back(
+                {*uuid, earlier->Test.Entry.Time, factory, Instrument(today.Kind), std::move(*compared)});
     }
     if (result.Earlier.empty())
         result.Absent = comparison::NoEarlierTests;

@@ -7,12 +7,14 @@
 #include "comparison/earlier.h"
 #include "testobject/judgement.h"
 #include "testobject/nameplate.h"
+#include "trendplot/series.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace archive {
 class TArchive;
@@ -37,5 +39,11 @@ struct TToday
 // At most two comparisons: with the factory test, with the previous test. Without an earlier test,
 // a serial number or a readable archive, none and one line on why.
 comparison::TComparisons CompareWithEarlier(const archive::TArchive& archive, const TToday& today);
+
+// The trends of the items `comparisons` flag for today's instrument, today's test plotted with the
+// stored ones whether the archive holds it yet or not; none when nothing flags. The low-voltage
+// no-load loss has no trend: its tests are at voltages too far apart to plot as one line.
+std::vector<trendplot::TSeries> FlaggedTrends(const archive::TArchive& archive, const TToday& today,
+                                              const comparison::TComparisons& comparisons);
 
 } // namespace history

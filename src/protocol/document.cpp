@@ -1,6 +1,7 @@
 #include "protocol/document.h"
 
 #include "protocol/plotpainter.h"
+#include "trendplot/plot.h"
 
 #include <QPen>
 #include <QRegularExpression>
@@ -141,6 +142,21 @@ void TDocument::Plot(const TPlot& plot, double heightMm)
     const QSizeF size(FStyle.Mm(TPageStyle::BodyWidthMm), FStyle.Mm(heightMm));
     Add(size.height(),
         [this, plot, size](QPainter& painter, QPointF at) { DrawPlot(painter, QRectF(at, size), plot, FStyle); });
+}
+
+void TDocument::Trend(const trendplot::TSeries& series, double heightMm)
+{
+    const QSizeF size(FStyle.Mm(TPageStyle::BodyWidthMm), FStyle.Mm(heightMm));
+    // The plot's lines and marks are sized for a screen's pixels: in millimetres on the page.
+    trendplot::TPlotStyle look;
+    look.LineWidth = FStyle.Mm(0.4);
+    look.MarkSize = FStyle.Mm(1.8);
+    Add(size.height(), [this, series, size, look](QPainter& painter, QPointF at) {
+        painter.save();
+        painter.setFont(FStyle.Small);
+        trendplot::DrawTrend(painter, QRectF(at, size), series, look);
+        painter.restore();
+    });
 }
 
 void TDocument::Banner(const QString& text, const QColor& fill, bool keepWithNext)

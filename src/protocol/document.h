@@ -5,6 +5,7 @@
 #include "protocol/pagelayout.h"
 #include "protocol/pagestyle.h"
 #include "protocol/protocol.h"
+#include "trendplot/series.h"
 
 #include <QColor>
 #include <QPainter>
@@ -48,6 +49,7 @@ public:
     // its header row.
     void Table(const TTableLayout& table);
     void Plot(const TPlot& plot, double heightMm);
+    void Trend(const trendplot::TSeries& series, double heightMm);
     // A framed line of text in a colour, e.g. the overall verdict.
     void Banner(const QString& text, const QColor& fill, bool keepWithNext);
     void Space(double mm);

@@ -6,6 +6,7 @@
 #include "comparison/earlier.h"
 #include "testobject/judgement.h"
 #include "testobject/nameplate.h"
+#include "trendplot/series.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -95,6 +96,8 @@ struct TProtocol
     QStringList NotMade;
     // The tests against the transformer's earlier ones; the section is left out when none is there.
     comparison::TComparisons Comparisons = {};
+    // The trends of the items the comparison flags, today's test among them.
+    std::vector<trendplot::TSeries> Trends = {};
 };
 
 // The deviation of the measured turns ratio from the declared one, in % per tap and pair AB, BC,

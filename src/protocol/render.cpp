@@ -24,6 +24,7 @@ namespace {
 
 constexpr int Resolution = 600; // dpi of the page's coordinates; the text stays text at any zoom
 constexpr double PlotHeightMm = 88;
+constexpr double TrendHeightMm = 62;
 constexpr double SectionSpaceMm = 5;
 constexpr double TableSpaceMm = 2.5;
 constexpr double MaxDataColumnMm = 28;
@@ -302,6 +303,18 @@ void AddComparisons(TDocument& document, const TProtocol& protocol, const TPageS
     }
 }
 
+// Each flagged item over the transformer's tests, so that the reader sees a trend, not one jump.
+void AddTrends(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
+{
+    if (protocol.Trends.empty() || protocol.Comparisons.Earlier.empty())
+        return;
+    document.Heading(QStringLiteral("Тренды величин, вышедших за границу сравнения"), style.TextBold, TableSpaceMm);
+    for (const trendplot::TSeries& series : protocol.Trends) {
+        document.Trend(series, TrendHeightMm);
+        document.Space(TableSpaceMm);
+    }
+}
+
 void AddPlots(TDocument& document, const TProtocol& protocol, const TPageStyle& style)
 {
     if (protocol.Plots.empty())
@@ -338,6 +351,7 @@ void Compose(TDocument& document, const TProtocol& protocol, const TPageStyle& s
     AddNameplate(document, protocol.Nameplate, protocol.Header, style);
     AddTests(document, protocol, style);
     AddComparisons(document, protocol, style);
+    AddTrends(document, protocol, style);
     AddPlots(document, protocol, style);
     AddConclusion(document, protocol, style);
 }

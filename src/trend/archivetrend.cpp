@@ -3,91 +3,59 @@
 #include "trend/values.h"
 
 #include "archive/archive.h"
-#include "meter/fileimage.h"
-#include "meter/judging.h"
-#include "testobject/nameplatefile.h"
-#include "testset/fileimage.h"
-#include "testset/judging.h"
+#include "archive/readback.h"
 
-#include <span>
+#include <algorithm>
 
 namespace trend {
+
+using trendplot::TBand;
+using trendplot::TPoint;
+using trendplot::TSeries;
 
 namespace {
 
 using ::archive::TInstrumentKind;
 
-std::span<const std::uint8_t> Span(const QByteArray& bytes)
+std::vector<::archive::TReadBack> ReadTests(const ::archive::TArchive& archive,
+                                            const std::vector<::archive::THistoryEntry>& history,
+                                            TInstrumentKind kind, const QString& leftOut)
 {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
-}
-
-// A stored test read back: its plate with the winding temperature it was stored with.
-struct TReadBack
-{
-    ::archive::TTest Test;
-    testobject::TNameplate Nameplate;
-};
-
-std::vector<TReadBack> ReadTests(const ::archive::TArchive& archive, const QString& transformerUuid,
-                                 TInstrumentKind kind)
-{
-    std::vector<TReadBack> tests;
-    for (const ::archive::THistoryEntry& entry : archive.History(transformerUuid)) {
-        if (entry.Kind != kind || entry.Deleted || !entry.ReplacedBy.isEmpty())
-            continue;
-        auto test = archive.Test(entry.Uuid);
-        if (!test)
-            continue;
-        QString error;
-        auto plate = testobject::LoadNameplate(test->NameplateJson, error);
-        if (!plate)
-            continue;
-        if (test->WindingTemperature)
-            plate->WindingTemperature = test->WindingTemperature;
-        tests.push_back({std::move(*test), std::move(*plate)});
-    }
+    std::vector<::archive::TReadBack> tests;
+    for (const ::archive::THistoryEntry& entry : history)
+        if (entry.Kind == kind && ::archive::Usable(entry) && entry.Uuid != leftOut)
+            if (auto test = ::archive::ReadBack(archive, entry.Uuid))
+                tests.push_back(std::move(*test));
     return tests;
-}
-
-std::vector<TMeterSample> MeterSamples(const std::vector<TReadBack>& tests)
-{
-    std::vector<TMeterSample> samples;
-    for (const TReadBack& t : tests) {
-        meter::TResistanceTable table = meter::TResistanceData::EmptyTable();
-        if (meter::TakeFileImage(table, Span(t.Test.Data)))
-            samples.push_back(
-                {t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate, meter::ResistanceGrid(table)});
-    }
-    return samples;
-}
-
-// The meter's grid of the test set's day, else of the latest day before it.
-std::optional<testobject::TResistanceGrid> Resistances(const std::vector<TMeterSample>& meterTests,
-                                                       const QDateTime& time)
-{
-    const TMeterSample* chosen = nullptr;
-    for (const TMeterSample& m : meterTests)
-        if (m.Time.date() <= time.date() && (!chosen || chosen->Time <= m.Time))
-            chosen = &m;
-    return chosen ? std::optional(chosen->Grid) : std::nullopt;
 }
 
 } // namespace
 
 std::vector<TSeries> TransformerTrend(const ::archive::TArchive& archive, const QString& transformerUuid,
-                                      TInstrumentKind kind)
+                                      TInstrumentKind kind, const std::optional<TUnstored>& today)
 {
-    const auto meterTests = MeterSamples(ReadTests(archive, transformerUuid, TInstrumentKind::Meter));
-    if (kind == TInstrumentKind::Meter)
-        return MeterTrend(meterTests);
-    std::vector<TTestSetSample> samples;
-    for (const TReadBack& t : ReadTests(archive, transformerUuid, TInstrumentKind::TestSet)) {
-        testset::TResults results;
-        if (testset::TakeFileImage(results, Span(t.Test.Data)))
-            samples.push_back({t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate,
-                               testset::TestSetValues(results), Resistances(meterTests, t.Test.Entry.Time)});
+    const std::vector<::archive::THistoryEntry> history = archive.History(transformerUuid);
+    const QString leftOut = today ? today->StoredAs : QString();
+    if (kind == TInstrumentKind::Meter) {
+        std::vector<TMeterSample> samples;
+        for (const ::archive::TReadBack& t : ReadTests(archive, history, kind, leftOut))
+            if (auto grid = ::archive::ResistanceGrid(t.Test.Data))
+                samples.push_back({t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate, std::move(*grid)});
+        if (today)
+            if (auto grid = ::archive::ResistanceGrid(today->Data))
+                samples.push_back({today->Time, false, today->Nameplate, std::move(*grid)});
+        return MeterTrend(std::move(samples));
     }
+    std::vector<TTestSetSample> samples;
+    for (const ::archive::TReadBack& t : ReadTests(archive, history, kind, leftOut))
+        if (auto values = ::archive::TestSetValues(t.Test.Data))
+            samples.push_back({t.Test.Entry.Time, t.Test.Entry.Factory, t.Nameplate, std::move(*values),
+                               ::archive::DayResistances(archive, history, t.Test.Entry.Time)});
+    if (today)
+        if (auto values = ::archive::TestSetValues(today->Data))
+            samples.push_back({today->Time, false, today->Nameplate, std::move(*values),
+                               today->Resistances ? today->Resistances
+                                                  : ::archive::DayResistances(archive, history, today->Time)});
     return TestSetTrend(std::move(samples));
 }
 

@@ -7,6 +7,10 @@
 
 namespace trend {
 
+using trendplot::TBand;
+using trendplot::TPoint;
+using trendplot::TSeries;
+
 namespace {
 
 using testobject::TComparisonLimits;

@@ -2,7 +2,7 @@
 // winding temperature by the judgements' own corrections, exactly as the comparison takes them.
 #pragma once
 
-#include "trend/series.h"
+#include "trendplot/series.h"
 
 #include "testobject/judgement.h"
 
@@ -32,7 +32,7 @@ struct TMeterSample
 
 // The items any of the tests gave a value of, each with a point per test (a gap where that test
 // gave none); the limits are those of the newest test's plate.
-std::vector<TSeries> TestSetTrend(std::vector<TTestSetSample> tests);
-std::vector<TSeries> MeterTrend(std::vector<TMeterSample> tests);
+std::vector<trendplot::TSeries> TestSetTrend(std::vector<TTestSetSample> tests);
+std::vector<trendplot::TSeries> MeterTrend(std::vector<TMeterSample> tests);
 
 } // namespace trend

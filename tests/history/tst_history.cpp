@@ -168,6 +168,35 @@ private slots:
         QCOMPARE(first.Absent, comparison::NoEarlierTests);
     }
 
+    // The protocol's trends: only the flagged items, today's test the last point whether the archive
+    // holds it yet or not, and never twice.
+    void flaggedTrends()
+    {
+        archive::TArchive archive(FDir.filePath("trends.sqlite"));
+        Store(archive, Test(TInstrumentKind::TestSet, TestSetBytes(0), Year(2015), true));
+        Store(archive, Test(TInstrumentKind::TestSet, TestSetBytes(0, 1), Year(2019)));
+        const auto titles = [](const std::vector<trendplot::TSeries>& series) {
+            QStringList t;
+            for (const auto& s : series)
+                t << QStringLiteral("%1 (%2 точки)").arg(s.Title()).arg(s.Points.size());
+            return t;
+        };
+        const history::TToday ratio = Today(TInstrumentKind::TestSet, TestSetBytes(1), Year(2024));
+        const auto trends = history::FlaggedTrends(archive, ratio, history::CompareWithEarlier(archive, ratio));
+        QCOMPARE(titles(trends), QStringList{"Отклонение Кт от паспорта: Отв. 3, AB (3 точки)"});
+        QCOMPARE(trends[0].Points.back().Time, Year(2024));
+        QVERIFY(trends[0].Points.back().Value && *trends[0].Points.back().Value > 0.9);
+
+        const history::TToday same = Today(TInstrumentKind::TestSet, TestSetBytes(0, 2), Year(2024));
+        QVERIFY(history::FlaggedTrends(archive, same, history::CompareWithEarlier(archive, same)).empty());
+
+        Store(archive, Test(TInstrumentKind::Meter, MeterBytes(0), Year(2020)));
+        const QString stored = Store(archive, Test(TInstrumentKind::Meter, MeterBytes(3), Year(2024)));
+        const history::TToday meter = Today(TInstrumentKind::Meter, MeterBytes(3), Year(2024), stored);
+        QCOMPARE(titles(history::FlaggedTrends(archive, meter, history::CompareWithEarlier(archive, meter))),
+                 QStringList{"Сопротивление обмоток: ВН отв. 1, BC (2 точки)"});
+    }
+
     void nothingToCompare_data()
     {
         QTest::addColumn<QString>("serial");

@@ -1,1 +1,1 @@
-#include "trend/series.h" // the archive knows no trend: the trend reads the archive
+#include "trend/archivetrend.h" // the archive knows no trend: the trend reads the archive

@@ -7,7 +7,11 @@
 #   pairs    AB, BC and CA of the low-voltage winding, then the judgement view's text; with
 #            E2E_TEST_SET_FILE, the protocol of the grid and that test set's data file;
 #   taps     AB on taps 2, 3 and 4, then the judgement view's text;
-#   close    the window closed by the Back key during a run.
+#   close    the window closed by the Back key during a run;
+#   history-store    AB on taps 2, 3 and 4 stored in the archive from the side menu;
+#   history-compare  the same cells again, then the judgement view's text with its comparison with
+#            the earlier test, the protocol (which stores them) and the side menu's store finding
+#            them there already.
 # Files go to $E2E_HOME/Documents; the test script checks them.
 set -uo pipefail
 . "$(dirname "$0")/../support/e2e_driver.sh"
@@ -17,6 +21,7 @@ docs=$E2E_HOME/Documents
 
 JudgementEntry=5 # "Оценка" in the side menu
 ProtocolEntry=6  # "Протокол испытаний"
+ArchiveStoreEntry=7 # "Сохранить в архив"
 LocalPortHex=25FD # 9701, the program's own port while a run has it open
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -136,7 +141,8 @@ measure_part() {
 judgements() { e2e_copy_judgements "$window" "$JudgementEntry" "$docs/judgements-$E2E_FULL_PART.txt"; }
 
 # protocol_with D5 PDF: the side menu's protocol, its form given a number and the test set's data
-# file (its box is reached from the number backwards, past Cancel, OK and "..."), written to PDF.
+# file (its box is reached from the number backwards, past Cancel, OK and "..."; none when D5 is
+# empty), written to PDF.
 protocol_with() {
     local form
     e2e_menu "$window" "$ProtocolEntry"
@@ -145,8 +151,10 @@ protocol_with() {
     xdotool windowfocus --sync "$form"
     xdotool key ctrl+a
     xdotool type --delay 10 "E2E-R17"
-    xdotool key shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
-    xdotool type --delay 10 "$1"
+    if [ -n "$1" ]; then
+        xdotool key shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+        xdotool type --delay 10 "$1"
+    fi
     xdotool key Return
     e2e_gone "$form" 30 || e2e_fail "the protocol form stayed open"
     e2e_file_dialog "$window" "Протокол испытаний" "$2"
@@ -162,12 +170,41 @@ pairs_part() {
     [ -z "${E2E_TEST_SET_FILE:-}" ] || protocol_with "$E2E_TEST_SET_FILE" "$docs/protocol.pdf"
 }
 
-# AB on taps 2, 3 and 4 (the simulator told so by --rows 2,3,4), then the judgements (the taps' trend).
-taps_part() {
+# AB on taps 2, 3 and 4 (the simulator told so by --rows 2,3,4).
+measure_taps() {
     expect_channel=00 measure_cell Down Down
     expect_channel=00 measure_cell Down
     expect_channel=00 measure_cell Down
+}
+
+# Then the judgements (the taps' trend).
+taps_part() {
+    measure_taps
     judgements
+}
+
+# store_in_archive MESSAGE: the side menu's "Сохранить в архив" and the message it answers with.
+# The entry is below what the side menu shows of a window at its first size: the window is made
+# taller, as a user would, rather than the menu scrolled.
+store_in_archive() {
+    xdotool windowsize --sync "$window" 800 700
+    e2e_menu "$window" "$ArchiveStoreEntry"
+    local box
+    box=$(e2e_expect_message "Information" "$1") || exit 1
+    xdotool windowfocus --sync "$box" key Return
+    e2e_gone "$box" 30 || e2e_fail "the message stayed open"
+}
+
+history_store_part() {
+    measure_taps
+    store_in_archive "Результаты сохранены в архив."
+}
+
+history_compare_part() {
+    measure_taps
+    judgements
+    protocol_with "" "$docs/protocol.pdf"
+    store_in_archive "Эти результаты уже есть в архиве."
 }
 
 # The program has ended; a zombie counts as ended (run.sh reaps it only after the driver).
@@ -193,5 +230,7 @@ measure) measure_part ;;
 pairs) pairs_part ;;
 taps) taps_part ;;
 close) close_part ;;
+history-store) history_store_part ;;
+history-compare) history_compare_part ;;
 *) e2e_fail "unknown part '${E2E_FULL_PART:-}'" ;;
 esac

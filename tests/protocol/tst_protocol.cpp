@@ -525,11 +525,17 @@ void TestProtocol::savedFileReplacesTheOldOne()
 
 // The comparison with earlier tests comes after the judgements and before the plots: the earlier
 // test's title and verdict, each item's values, change, limit and verdict, the reason where an item
-// is not compared. A protocol without one is the protocol of before, page for page.
+// is not compared, then the trend of each flagged item. A protocol without one is the protocol of
+// before, page for page.
 void TestProtocol::comparisonsFollowTheJudgements()
 {
     TProtocol p = fixture::Full();
     p.Comparisons = testing::FactoryComparison();
+    const QTimeZone msk(3 * 3600);
+    p.Trends.push_back({QStringLiteral("Отклонение Кт от паспорта"), QStringLiteral("Отв. 3, AB"), QStringLiteral("δКт, %"),
+                        {{QDateTime(QDate(2015, 6, 1), QTime(10, 0), msk), 0.0, true},
+                         {QDateTime(QDate(2024, 6, 1), QTime(10, 0), msk), 1.0, false}},
+                        trendplot::TBand{-0.5, 0.5, QStringLiteral("граница сравнения ±0.5 % Кт от заводского испытания")}});
     QString error;
     const QString text = PageTexts(RenderProtocol(p), error).join(QLatin1Char('\n'));
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -541,6 +547,8 @@ void TestProtocol::comparisonsFollowTheJudgements()
              << QStringLiteral("не норма") << QStringLiteral("Отв. 3, BC") << QStringLiteral("норма")
              << QStringLiteral("Холостой ход при малом напряжении") << QStringLiteral("Потери ХХ")
              << QStringLiteral("не сравнивается")
+             << QStringLiteral("Тренды величин, вышедших за границу сравнения")
+             << QStringLiteral("Отклонение Кт от паспорта: Отв. 3, AB") << QStringLiteral("δКт, %")
              << QStringLiteral("Отклонение коэффициента трансформации по отводам")
              << QStringLiteral("Общая оценка: не норма");
     const QString missing = FindInOrder(text, expected);

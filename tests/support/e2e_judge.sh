@@ -3,7 +3,7 @@
 #       private home, noted as the program's last nameplate, so the program starts with it;
 #   e2e_check_judgements COPIED TRUTH KEY...: the view's copied text against the truth's "judge"
 #       lines: every judged item as the truth says, nothing failed that the truth does not fail, and
-#       every KEY ("ratio 1 AB", "group 2", "load-loss", ...) judged;
+#       every KEY ("ratio 1 AB", "group 2", "load-loss", ...) judged (e2e_check_truth);
 #   e2e_check_protocol PDF TRUTH TEXT...: the protocol's text (pdftotext) holds every TEXT, the
 #       overall verdict the truth implies, and each measured tap's ratios: declared as the truth
 #       gives them, measured within 0.5 % of them. Where nothing fails, the verdict is
@@ -57,27 +57,33 @@ e2e_judgement_lines() {
 }
 
 e2e_check_judgements() {
-    local copied=$1 truth=$2
-    shift 2
-    local lines
-    lines=$(e2e_judgement_lines "$copied")
+    local copied=$1
+    shift
     echo "== the judgement view against the truth"
-    printf '%s\n' "$lines" | awk '
-        NR == FNR { if ($1 == "judge" && $NF != "marginal") { v = $NF; $NF = ""; truth[$0] = v }; next }
-        { v = $NF; $NF = ""
-          if ($0 in truth) { ok = truth[$0] == v; print (ok ? "ok " : "WRONG ") $0 v " (truth " truth[$0] ")" }
-          else { ok = v == "pass"; print (ok ? "ok " : "WRONG ") $0 v " (the truth judges nothing here)" }
-          if (!ok) bad = 1 }
+    e2e_check_truth judge pass "$(e2e_judgement_lines "$copied")" "$@"
+}
+
+# e2e_check_truth WORD SOUND LINES TRUTH KEY...: LINES ("WORD <key> <verdict>") against the truth's
+# WORD lines: each as the truth says (what the truth leaves out must be SOUND), and every KEY there.
+e2e_check_truth() {
+    local word=$1 sound=$2 lines=$3 truth=$4
+    shift 4
+    printf '%s\n' "$lines" | awk -v word="$word" -v sound="$sound" '
+        NR == FNR { if ($1 == word && $NF != "marginal") { v = $NF; $NF = ""; truth[$0] = v }; next }
+        NF { v = $NF; $NF = ""
+             if ($0 in truth) { ok = truth[$0] == v; print (ok ? "ok " : "WRONG ") $0 v " (truth " truth[$0] ")" }
+             else { ok = v == sound; print (ok ? "ok " : "WRONG ") $0 v " (the truth has nothing here)" }
+             if (!ok) bad = 1 }
         END { exit bad }' "$truth" -
-    what="every judged item as the truth says" e2e_check [ "${PIPESTATUS[1]}" -eq 0 ]
+    what="every $word item as the truth says" e2e_check [ "${PIPESTATUS[1]}" -eq 0 ]
     local key missing=""
     for key in "$@"; do
         # Not through a pipe: grep -q leaving at its match would end the writer with SIGPIPE, which
         # pipefail takes for a miss.
-        grep -q "^judge $key [a-z]*\$" <<<"$lines" || missing+=" [$key]"
+        grep -q "^$word $key [a-z]*\$" <<<"$lines" || missing+=" [$key]"
     done
-    [ -z "$missing" ] || echo "not judged:$missing"
-    what="every measured item judged" e2e_check [ -z "$missing" ]
+    [ -z "$missing" ] || echo "missing:$missing"
+    what="every measured item in the $word lines" e2e_check [ -z "$missing" ]
 }
 
 e2e_check_protocol() {

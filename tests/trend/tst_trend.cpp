@@ -31,9 +31,9 @@ archive::TNewTest MeterTest(QDate date, std::optional<double> winding, const QBy
     return t;
 }
 
-const trend::TSeries* Find(const std::vector<trend::TSeries>& series, const QString& item)
+const trendplot::TSeries* Find(const std::vector<trendplot::TSeries>& series, const QString& item)
 {
-    for (const trend::TSeries& s : series)
+    for (const trendplot::TSeries& s : series)
         if (s.Item == item)
             return &s;
     return nullptr;
@@ -79,7 +79,7 @@ private slots:
 
         const QString transformer = archive.Transformers().front().Uuid;
         const auto series = trend::TransformerTrend(archive, transformer, TInstrumentKind::Meter);
-        const trend::TSeries* r = Find(series, QStringLiteral("ВН отв. 1, AB"));
+        const trendplot::TSeries* r = Find(series, QStringLiteral("ВН отв. 1, AB"));
         QVERIFY(r);
         QCOMPARE(r->Quantity, QStringLiteral("R, Ом"));
         QCOMPARE(r->Points.size(), std::size_t(5));
@@ -101,12 +101,12 @@ private slots:
 
         // The low-voltage winding's milliohms; a cell only the correction gave has its band
         // around its first value.
-        const trend::TSeries* low = Find(series, QStringLiteral("НН, AB"));
+        const trendplot::TSeries* low = Find(series, QStringLiteral("НН, AB"));
         QVERIFY(low);
         QCOMPARE(low->Quantity, QStringLiteral("R, мОм"));
         QVERIFY(std::abs(*low->Points[0].Value - 1.64 * 310 / 255) < 1e-5);
         QVERIFY(!low->Points[1].Value);
-        const trend::TSeries* bc = Find(series, QStringLiteral("ВН отв. 1, BC"));
+        const trendplot::TSeries* bc = Find(series, QStringLiteral("ВН отв. 1, BC"));
         QVERIFY(bc && bc->Band && bc->Band->Text.contains(QStringLiteral("первого")));
         QVERIFY(!Find(series, QStringLiteral("ВН отв. 2, AB")));
 
@@ -133,7 +133,7 @@ private slots:
 
         const auto series =
             trend::TransformerTrend(archive, archive.Transformers().front().Uuid, TInstrumentKind::TestSet);
-        const trend::TSeries* ca = Find(series, QStringLiteral("Отв. 3, CA"));
+        const trendplot::TSeries* ca = Find(series, QStringLiteral("Отв. 3, CA"));
         QVERIFY(ca);
         QCOMPARE(ca->Quantity, QStringLiteral("δКт, %"));
         QCOMPARE(ca->Points.size(), std::size_t(2));
@@ -142,14 +142,14 @@ private slots:
         QVERIFY(std::abs(ca->Band->High - (1.02 * 1.005 - 1) * 100) < 1e-3);
         QVERIFY(!Find(series, QStringLiteral("Отв. 1, BC"))); // no test gave it
         QStringList items;
-        for (const trend::TSeries& s : series)
+        for (const trendplot::TSeries& s : series)
             items << s.Item;
         QCOMPARE(items.mid(0, 5),
                  (QStringList{"Отв. 1, AB", "Отв. 1, CA", "Отв. 3, AB", "Отв. 3, BC", "Отв. 3, CA"}));
 
-        const trend::TSeries* p0 = Find(series, QStringLiteral("Потери ХХ"));
+        const trendplot::TSeries* p0 = Find(series, QStringLiteral("Потери ХХ"));
         QVERIFY(p0 && p0->Points[0].Value && p0->Points[1].Value);
-        const trend::TSeries* pk = Find(series, QStringLiteral("Потери КЗ, отв. 3"));
+        const trendplot::TSeries* pk = Find(series, QStringLiteral("Потери КЗ, отв. 3"));
         QVERIFY(pk);
         QVERIFY(!pk->Points[0].Value);
         QVERIFY(pk->Points[1].Value);

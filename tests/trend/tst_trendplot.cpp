@@ -1,13 +1,13 @@
 // The trend's plot on an image: it draws for any number of points, equal dates, gaps and equal
 // values, each point's mark where the frame puts it, inside the plot, and nothing outside its
 // rectangle.
-#include "trend/plot.h"
+#include "trendplot/plot.h"
 
 #include <QImage>
 #include <QtTest>
 
-using trend::TPoint;
-using trend::TSeries;
+using trendplot::TPoint;
+using trendplot::TSeries;
 
 Q_DECLARE_METATYPE(TSeries)
 
@@ -20,7 +20,7 @@ QDateTime At(int year, int month, int day = 1)
     return QDateTime(QDate(year, month, day), QTime(12, 0), Qt::OffsetFromUTC, 3 * 3600);
 }
 
-TSeries Series(std::vector<TPoint> points, std::optional<trend::TBand> band = std::nullopt)
+TSeries Series(std::vector<TPoint> points, std::optional<trendplot::TBand> band = std::nullopt)
 {
     return {QStringLiteral("Сопротивление обмоток"), QStringLiteral("ВН отв. 3, AB"), QStringLiteral("R, Ом"),
             std::move(points), std::move(band)};
@@ -46,7 +46,7 @@ private slots:
         QTest::newRow("one point") << Series({{At(2021, 3), 2.48, false}});
         QTest::newRow("two points, the factory test first")
             << Series({{At(2012, 6), 2.48, true}, {At(2021, 3), 2.51, false}},
-                      trend::TBand{2.48 * 0.98, 2.48 * 1.02,
+                      trendplot::TBand{2.48 * 0.98, 2.48 * 1.02,
                                    QStringLiteral("граница сравнения ±2 % от заводского испытания")});
         std::vector<TPoint> many;
         for (int i = 0; i < 60; ++i)
@@ -60,7 +60,7 @@ private slots:
             << Series({{At(2015, 1), 0.0, false}, {At(2018, 1), 0.0, false}, {At(2021, 1), 0.0, false}});
         QTest::newRow("equal negative deviations in a band") << Series(
             {{At(2015, 1), -0.2, false}, {At(2018, 1), -0.2, false}},
-            trend::TBand{-0.7, 0.3, QStringLiteral("граница сравнения ±0.5 % Кт от первого испытания")});
+            trendplot::TBand{-0.7, 0.3, QStringLiteral("граница сравнения ±0.5 % Кт от первого испытания")});
         QTest::newRow("no value at all") << Series({{At(2015, 1), std::nullopt, false}});
         QTest::newRow("no test") << Series({});
     }
@@ -74,9 +74,9 @@ private slots:
         QFont font = painter.font();
         font.setPixelSize(12);
         painter.setFont(font);
-        const trend::TPlotStyle style;
-        trend::DrawTrend(painter, Area, series, style);
-        const trend::TPlotFrame frame(Area, series, QFontMetricsF(font));
+        const trendplot::TPlotStyle style;
+        trendplot::DrawTrend(painter, Area, series, style);
+        const trendplot::TPlotFrame frame(Area, series, QFontMetricsF(font));
         painter.end();
 
         QVERIFY(Area.contains(frame.Plot()));
@@ -116,9 +116,9 @@ private slots:
         QImage image(640, 420, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        const trend::TPlotStyle style;
-        trend::DrawTrend(painter, Area, series, style);
-        const trend::TPlotFrame frame(Area, series, QFontMetricsF(painter.font()));
+        const trendplot::TPlotStyle style;
+        trendplot::DrawTrend(painter, Area, series, style);
+        const trendplot::TPlotFrame frame(Area, series, QFontMetricsF(painter.font()));
         painter.end();
         if (qEnvironmentVariableIsSet("M712_TREND_IMAGE"))
             image.save(qEnvironmentVariable("M712_TREND_IMAGE"));
@@ -166,8 +166,8 @@ private slots:
         QFETCH(int, most);
         QFETCH(QStringList, labels);
         QStringList got;
-        for (const trend::TTimeTick& tick :
-             trend::TimeTicks(first.toMSecsSinceEpoch(), last.toMSecsSinceEpoch(), most)) {
+        for (const trendplot::TTimeTick& tick :
+             trendplot::TimeTicks(first.toMSecsSinceEpoch(), last.toMSecsSinceEpoch(), most)) {
             QVERIFY(tick.Time.toMSecsSinceEpoch() >= first.toMSecsSinceEpoch());
             got << tick.Label;
         }

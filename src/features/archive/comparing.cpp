@@ -9,23 +9,37 @@ namespace features::archive {
 
 using ::archive::TInstrumentKind;
 
+namespace {
+
+// Each instrument's results in `data` as the test today, with the file's bytes.
+std::vector<history::TToday> Todays(const instruments::TInstrumentData& data, const testobject::TNameplate& nameplate,
+                                    const std::optional<testobject::TResistanceGrid>& resistances,
+                                    const QDateTime& time)
+{
+    std::vector<history::TToday> todays;
+    for (const TInstrumentKind kind : {TInstrumentKind::TestSet, TInstrumentKind::Meter}) {
+        const bool testSet = kind == TInstrumentKind::TestSet;
+        QByteArray bytes = testSet ? TestSetBytes(data.TestSet) : MeterBytes(data.Meter);
+        if (!bytes.isEmpty())
+            todays.push_back({kind, std::move(bytes), nameplate, {}, time, {}, testSet ? resistances : std::nullopt});
+    }
+    return todays;
+}
+
+} // namespace
+
 comparison::TComparisons CompareWithArchive(const ::archive::TArchive* archive, const instruments::TInstrumentData& data,
                                             const testobject::TNameplate& nameplate,
                                             const std::optional<testobject::TResistanceGrid>& resistances,
                                             const QDateTime& time)
 {
     comparison::TComparisons all;
-    for (const TInstrumentKind kind : {TInstrumentKind::TestSet, TInstrumentKind::Meter}) {
-        const bool testSet = kind == TInstrumentKind::TestSet;
-        QByteArray bytes = testSet ? TestSetBytes(data.TestSet) : MeterBytes(data.Meter);
-        if (bytes.isEmpty())
-            continue;
+    for (const history::TToday& today : Todays(data, nameplate, resistances, time)) {
         if (!archive) {
             all.Absent = comparison::NoEarlierTests;
             continue;
         }
-        comparison::TComparisons one = history::CompareWithEarlier(
-            *archive, {kind, std::move(bytes), nameplate, {}, time, {}, testSet ? resistances : std::nullopt});
+        comparison::TComparisons one = history::CompareWithEarlier(*archive, today);
         for (comparison::TEarlierComparison& earlier : one.Earlier)
             all.Earlier.push_back(std::move(earlier));
         if (all.Absent.isEmpty())
@@ -36,6 +50,20 @@ comparison::TComparisons CompareWithArchive(const ::archive::TArchive* archive, 
     else if (all.Absent.isEmpty())
         all.Absent = NoResultsToCompare;
     return all;
+}
+
+std::vector<trendplot::TSeries> FlaggedTrendsWithArchive(const ::archive::TArchive& archive,
+                                                         const instruments::TInstrumentData& data,
+                                                         const testobject::TNameplate& nameplate,
+                                                         const std::optional<testobject::TResistanceGrid>& resistances,
+                                                         const QDateTime& time,
+                                                         const comparison::TComparisons& comparisons)
+{
+    std::vector<trendplot::TSeries> trends;
+    for (const history::TToday& today : Todays(data, nameplate, resistances, time))
+        for (trendplot::TSeries& series : history::FlaggedTrends(archive, today, comparisons))
+            trends.push_back(std::move(series));
+    return trends;
 }
 
 } // namespace features::archive

@@ -4,10 +4,12 @@
 #include "instruments/protocolparts.h"
 #include "testobject/judgement.h"
 #include "testobject/nameplate.h"
+#include "trendplot/series.h"
 
 #include <QDateTime>
 
 #include <optional>
+#include <vector>
 
 namespace archive {
 class TArchive;
@@ -24,5 +26,14 @@ comparison::TComparisons CompareWithArchive(const ::archive::TArchive* archive, 
                                             const testobject::TNameplate& nameplate,
                                             const std::optional<testobject::TResistanceGrid>& resistances,
                                             const QDateTime& time);
+
+// The trends of the items `comparisons` flag, each instrument's results in `data` plotted with the
+// transformer's stored tests.
+std::vector<trendplot::TSeries> FlaggedTrendsWithArchive(const ::archive::TArchive& archive,
+                                                         const instruments::TInstrumentData& data,
+                                                         const testobject::TNameplate& nameplate,
+                                                         const std::optional<testobject::TResistanceGrid>& resistances,
+                                                         const QDateTime& time,
+                                                         const comparison::TComparisons& comparisons);
 
 } // namespace features::archive

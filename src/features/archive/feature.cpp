@@ -50,13 +50,18 @@ comparison::TComparisons TArchiveFeature::CompareCurrent(const testobject::TName
     return CompareWithArchive(ExistingArchive(), data, nameplate, resistances, QDateTime::currentDateTime());
 }
 
-comparison::TComparisons TArchiveFeature::CompareProtocol(const instruments::TInstrumentData& data,
-                                                          const testobject::TNameplate& nameplate)
+protocol::TProtocolHistory TArchiveFeature::CompareProtocol(const instruments::TInstrumentData& data,
+                                                            const testobject::TNameplate& nameplate)
 {
     std::optional<testobject::TResistanceGrid> resistances;
     if (data.Meter)
         resistances = meter::ResistanceGrid(*data.Meter);
-    return CompareWithArchive(ExistingArchive(), data, nameplate, resistances, QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    ::archive::TArchive* archive = ExistingArchive();
+    protocol::TProtocolHistory history{CompareWithArchive(archive, data, nameplate, resistances, now), {}};
+    if (archive)
+        history.Trends = FlaggedTrendsWithArchive(*archive, data, nameplate, resistances, now, history.Comparisons);
+    return history;
 }
 
 std::vector<window::TFeatureEntry> TArchiveFeature::Entries()

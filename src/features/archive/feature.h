@@ -60,9 +60,10 @@ public:
     // have stored a test meanwhile.
     comparison::TComparisons CompareCurrent(const testobject::TNameplate& nameplate,
                                             const std::optional<testobject::TResistanceGrid>& resistances);
-    // A protocol's tests against the earlier ones, before they are stored themselves.
-    comparison::TComparisons CompareProtocol(const instruments::TInstrumentData& data,
-                                             const testobject::TNameplate& nameplate);
+    // A protocol's tests against the earlier ones, before they are stored themselves, and the
+    // trends of the items that flag.
+    protocol::TProtocolHistory CompareProtocol(const instruments::TInstrumentData& data,
+                                               const testobject::TNameplate& nameplate);
     TArchiveView* View() const { return FView; }
 
     std::vector<window::TFeatureEntry> Entries() override;

@@ -2,7 +2,7 @@
 
 #include "texts.h"
 
-#include "trend/plot.h"
+#include "trendplot/plot.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ TTrendPlot::TTrendPlot(QWidget* parent) : QWidget(parent)
     setMinimumSize(320, 220);
 }
 
-void TTrendPlot::SetSeries(const trend::TSeries* series)
+void TTrendPlot::SetSeries(const trendplot::TSeries* series)
 {
     FSeries = series;
     update();
@@ -36,10 +36,10 @@ void TTrendPlot::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (FSeries)
-        trend::DrawTrend(painter, QRectF(rect()).adjusted(6, 6, -6, -6), *FSeries);
+        trendplot::DrawTrend(painter, QRectF(rect()).adjusted(6, 6, -6, -6), *FSeries);
 }
 
-TTrendWindow::TTrendWindow(const QString& caption, std::vector<trend::TSeries> series, QWidget* parent)
+TTrendWindow::TTrendWindow(const QString& caption, std::vector<trendplot::TSeries> series, QWidget* parent)
     : QDialog(parent), FSeries(std::move(series))
 {
     setObjectName(QStringLiteral("TrendWindow"));
@@ -47,7 +47,7 @@ TTrendWindow::TTrendWindow(const QString& caption, std::vector<trend::TSeries> s
     resize(WindowSize);
     ItemBox = new QComboBox(this);
     ItemBox->setObjectName(QStringLiteral("ItemBox"));
-    for (const trend::TSeries& s : FSeries)
+    for (const trendplot::TSeries& s : FSeries)
         ItemBox->addItem(s.Title() + QStringLiteral(" (") + s.Quantity + QLatin1Char(')'));
     Plot = new TTrendPlot(this);
     EmptyLabel = new QLabel(text::NoTrend, this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trend/series.h"
+#include "trendplot/series.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -19,13 +19,13 @@ class TTrendPlot : public QWidget
 
 public:
     explicit TTrendPlot(QWidget* parent = nullptr);
-    void SetSeries(const trend::TSeries* series);
+    void SetSeries(const trendplot::TSeries* series);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const trend::TSeries* FSeries = nullptr;
+    const trendplot::TSeries* FSeries = nullptr;
 };
 
 // A transformer's trend: the items its tests gave, one chosen at a time, and its plot over the test
@@ -35,16 +35,16 @@ class TTrendWindow : public QDialog
     Q_OBJECT
 
 public:
-    TTrendWindow(const QString& caption, std::vector<trend::TSeries> series, QWidget* parent = nullptr);
+    TTrendWindow(const QString& caption, std::vector<trendplot::TSeries> series, QWidget* parent = nullptr);
 
     QComboBox* ItemBox = nullptr;
     TTrendPlot* Plot = nullptr;
     QLabel* EmptyLabel = nullptr;
 
-    const std::vector<trend::TSeries>& Series() const { return FSeries; }
+    const std::vector<trendplot::TSeries>& Series() const { return FSeries; }
 
 private:
-    std::vector<trend::TSeries> FSeries;
+    std::vector<trendplot::TSeries> FSeries;
 };
 
 } // namespace features::archive

@@ -50,8 +50,11 @@ void TProtocolMaker::MakeProtocol()
         shell::ShowError(QStringLiteral("Нет результатов измерений: протокол не составлен."), FWindow);
         return;
     }
-    if (FCompare)
-        made.Comparisons = FCompare(data, nameplate);
+    if (FCompare) {
+        TProtocolHistory history = FCompare(data, nameplate);
+        made.Comparisons = std::move(history.Comparisons);
+        made.Trends = std::move(history.Trends);
+    }
     const std::optional<QString> fileName = ChooseOutput(form.DateTime().date());
     if (!fileName)
         return;

@@ -4,8 +4,12 @@
 #include "instruments/protocolparts.h"
 #include "protocolform.h"
 
+#include "comparison/earlier.h"
+#include "trendplot/series.h"
+
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -27,10 +31,16 @@ using TProtocolBuilder = std::function<instruments::TInstrumentData()>;
 using TProtocolMade = std::function<void(const instruments::TInstrumentData& data, const QDateTime& time,
                                          const TProtocolFields& fields)>;
 
-// The protocol's tests against the transformer's earlier ones, for the plate in use; the program's
-// assembly knows where those are kept.
-using TProtocolCompare = std::function<comparison::TComparisons(const instruments::TInstrumentData& data,
-                                                                const testobject::TNameplate& nameplate)>;
+// The protocol's tests against the transformer's earlier ones, and the trends of what flags.
+struct TProtocolHistory
+{
+    comparison::TComparisons Comparisons;
+    std::vector<trendplot::TSeries> Trends;
+};
+
+// Them for the plate in use; the program's assembly knows where earlier tests are kept.
+using TProtocolCompare = std::function<TProtocolHistory(const instruments::TInstrumentData& data,
+                                                        const testobject::TNameplate& nameplate)>;
 
 // The side menu's test protocol: the short form, the file to write, the protocol made from what
 // the program holds and written as one PDF.

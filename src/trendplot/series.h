@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace trend {
+namespace trendplot {
 
 struct TPoint
 {
@@ -36,4 +36,4 @@ struct TSeries
     QString Title() const { return Group + QStringLiteral(": ") + Item; }
 };
 
-} // namespace trend
+} // namespace trendplot

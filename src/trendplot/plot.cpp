@@ -1,4 +1,4 @@
-#include "trend/plot.h"
+#include "trendplot/plot.h"
 
 #include "shell/numberformat.h"
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace trend {
+namespace trendplot {
 
 namespace {
 
@@ -303,4 +303,4 @@ void DrawTrend(QPainter& painter, const QRectF& area, const TSeries& series, con
     painter.restore();
 }
 
-} // namespace trend
+} // namespace trendplot

@@ -4,7 +4,7 @@
 // and the comparison's limit as a band around the reference value.
 #pragma once
 
-#include "trend/series.h"
+#include "trendplot/series.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QRectF>
 
-namespace trend {
+namespace trendplot {
 
 struct TPlotStyle
 {
@@ -63,4 +63,4 @@ struct TTimeTick
 };
 std::vector<TTimeTick> TimeTicks(qint64 first, qint64 last, int most);
 
-} // namespace trend
+} // namespace trendplot
