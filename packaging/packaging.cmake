@@ -174,8 +174,9 @@ else()
   set(CPACK_DEBIAN_M712_PACKAGE_SUGGESTS m712-tools)
   set(CPACK_DEBIAN_M712R_PACKAGE_SUGGESTS m712-tools)
   # Qt's own dialogs and buttons in Russian, and the SQLite driver of the test archive both
-  # programs keep: Qt loads it as a plug-in, so dpkg-shlibdeps cannot see it.
-  set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite")
+  # programs keep: Qt loads it as a plug-in, so dpkg-shlibdeps cannot see it. M712's package
+  # carries m712-archive, whose sync reaches the shared archive through the PostgreSQL driver.
+  set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql")
   set(CPACK_DEBIAN_M712R_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite")
   # The demonstration's private network namespace.
   set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS iproute2)

@@ -2,6 +2,7 @@
 
 #include "fileheader.h"
 #include "schema.h"
+#include "sql.h"
 #include "texts.h"
 #include "verdicts.h"
 
@@ -19,145 +20,12 @@
 
 namespace archive {
 
+using namespace sql;
+
 namespace {
 
 // Long enough for the other program's store to finish, short enough that a stuck one is reported.
 constexpr int BusyTimeoutMs = 10000;
-
-// SQLite's primary result codes, as the driver reports them.
-enum TSqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, Corrupt = 11, Full = 13, NotADatabase = 26 };
-
-// A statement that failed; caught where a transaction is rolled back.
-struct TSqlFailure
-{
-    QSqlError Error;
-};
-
-int Code(const QSqlError& error)
-{
-    return error.nativeErrorCode().toInt() & 0xff; // the primary code of an extended one
-}
-
-QString Reason(const QSqlError& error)
-{
-    switch (Code(error)) {
-    case Full:
-        return texts::DiskFull;
-    case Busy:
-    case Locked:
-        return texts::Busy;
-    case ReadOnly:
-        return texts::NotWritable;
-    case Corrupt:
-    case NotADatabase:
-        return texts::Damaged;
-    default:
-        return error.text();
-    }
-}
-
-// A refused archive has no open connection: nothing is asked of it (Qt would only warn).
-void RequireOpen(const QSqlDatabase& db)
-{
-    if (!db.isOpen())
-        throw TSqlFailure{QSqlError(QString(), texts::Damaged)};
-}
-
-QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
-{
-    RequireOpen(db);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw TSqlFailure{query.lastError()};
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw TSqlFailure{query.lastError()};
-    return query;
-}
-
-// The first column of the first row, or an invalid value when there is no row.
-QVariant Value(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery query = Run(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
-}
-
-// Plain statements without bound values (pragmas, transaction control).
-void Exec(const QSqlDatabase& db, const QString& sql)
-{
-    RequireOpen(db);
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw TSqlFailure{query.lastError()};
-}
-
-QString Sha256(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-QString NewUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-qint64 NowUtc()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
-QDateTime Utc(const QVariant& ms)
-{
-    return ms.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ms.toLongLong(), Qt::UTC);
-}
-
-QVariant Optional(const std::optional<double>& value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
-}
-
-std::optional<double> Optional(const QVariant& value)
-{
-    return value.isNull() ? std::nullopt : std::optional(value.toDouble());
-}
-
-// Qt binds a null string as NULL; the archive's texts are never NULL, only empty.
-QVariant Text(const QString& text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
-QString SearchKey(const QString& serial, const QString& type, const QString& place)
-{
-    return (serial + QLatin1Char('\n') + type + QLatin1Char('\n') + place).toLower();
-}
-
-// A transaction that rolls back unless committed; BEGIN IMMEDIATE takes the write lock at once,
-// so two programs storing together wait for each other instead of failing on the upgrade.
-class TWriteTransaction
-{
-public:
-    explicit TWriteTransaction(const QSqlDatabase& db) : FDb(db)
-    {
-        Exec(FDb, QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~TWriteTransaction()
-    {
-        if (!FDone)
-            QSqlQuery(FDb).exec(QStringLiteral("ROLLBACK"));
-    }
-    void Commit()
-    {
-        Exec(FDb, QStringLiteral("COMMIT"));
-        FDone = true;
-    }
-
-private:
-    QSqlDatabase FDb;
-    bool FDone = false;
-};
 
 const QString TransformerColumns =
     QStringLiteral("t.uuid, t.serial, t.maker, t.type, t.place, t.last_test_utc, "
@@ -434,36 +302,8 @@ TStored TArchive::Store(const TNewTest& test)
             if (correction.isValid())
                 return Failed(texts::AlreadyReplaced(correction.toString()));
         }
-        if (!transformer.isValid()) {
-            Run(db,
-                QStringLiteral(
-                    "INSERT INTO transformers (uuid, serial, maker, type, place, search_key, last_test_utc, "
-                    "created_utc) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {NewUuid(), serial, Text(maker), Text(type), Text(place), SearchKey(serial, type, place),
-                 testUtc, now});
-            transformer = Value(db, QStringLiteral("SELECT last_insert_rowid()"));
-        } else {
-            // Where it stands now: the place of its latest test that names one.
-            Run(db,
-                QStringLiteral(
-                    "UPDATE transformers SET place = CASE WHEN ? <> '' AND ? >= last_test_utc THEN ? "
-                    "ELSE place END, last_test_utc = max(last_test_utc, ?) WHERE id = ?"),
-                {Text(place), testUtc, Text(place), testUtc, transformer});
-            const QVariant nowPlace =
-                Value(db, QStringLiteral("SELECT place FROM transformers WHERE id = ?"), {transformer});
-            Run(db, QStringLiteral("UPDATE transformers SET search_key = ? WHERE id = ?"),
-                {SearchKey(serial, type, nowPlace.toString()), transformer});
-        }
-        QVariant nameplate =
-            Value(db, QStringLiteral("SELECT id FROM nameplates WHERE transformer_id = ? AND sha256 = ?"),
-                  {transformer, plateSha});
-        if (!nameplate.isValid()) {
-            Run(db,
-                QStringLiteral("INSERT INTO nameplates (uuid, transformer_id, json, sha256, stored_utc) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                {NewUuid(), transformer, plate, plateSha, now});
-            nameplate = Value(db, QStringLiteral("SELECT last_insert_rowid()"));
-        }
+        transformer = KeepTransformer(db, transformer, {serial, maker, type}, place, testUtc, now);
+        const QVariant nameplate = KeepNameplate(db, transformer, plate, plateSha, now);
         const QString uuid = NewUuid();
         const std::optional<double> winding =
             test.WindingTemperature ? test.WindingTemperature : test.Nameplate.WindingTemperature;
@@ -570,7 +410,7 @@ QByteArray TArchive::CurrentNameplate(const QString& transformerUuid) const
         return Value(QSqlDatabase::database(FConnection, false),
                      QStringLiteral(
                          "SELECT n.json FROM nameplates n JOIN transformers t ON t.id = n.transformer_id "
-                         "WHERE t.uuid = ? ORDER BY n.id DESC LIMIT 1"),
+                         "WHERE t.uuid = ? ORDER BY n.stored_utc DESC, n.id DESC LIMIT 1"),
                      {transformerUuid})
             .toByteArray();
     } catch (const TSqlFailure&) {

@@ -48,7 +48,8 @@ public:
     // A transformer's tests by the time they were made; deleted ones only when asked for.
     std::vector<THistoryEntry> History(const QString& transformerUuid, bool withDeleted = false) const;
     std::optional<TTest> Test(const QString& uuid) const;
-    // The newest version of the transformer's nameplate, as the program writes its file.
+    // The newest version of the transformer's nameplate, as the program writes its file: the one
+    // first stored last, wherever it was stored (one fetched from a server keeps its own time).
     QByteArray CurrentNameplate(const QString& transformerUuid) const;
 
     // Hides a test behind a tombstone; the reason of a failure, empty when done.
@@ -59,6 +60,7 @@ public:
     TCheckReport Check() const;
 
 private:
+    friend class TExchange; // the synchronisation's reading and writing, on this connection
     void Open();
     bool Connect(bool readOnly, bool immutable);
     void Prepare(bool readOnly, bool fresh);

@@ -73,11 +73,30 @@ const QStringList Version1{
                    "BEGIN SELECT RAISE(ABORT, 'a tombstone is kept'); END"),
 };
 
+// Version 2: what each server (by the UUID it names itself with) is known to hold, so that a
+// synchronisation sends only what is new and the archive can tell what has not reached a server.
+// These are notes about the records, not records: they may be added to and replaced.
+const QStringList Version2{
+    // A test or tombstone here that the server holds; a test's UUID may also be the server's test
+    // of the same bytes as one here, which is then not fetched again.
+    QStringLiteral(R"(CREATE TABLE server_known (
+        server TEXT NOT NULL,
+        kind TEXT NOT NULL CHECK (kind IN ('test', 'tombstone')),
+        uuid TEXT NOT NULL,
+        PRIMARY KEY (server, kind, uuid)) WITHOUT ROWID)"),
+    QStringLiteral("CREATE INDEX server_known_by_uuid ON server_known (uuid)"),
+    QStringLiteral(R"(CREATE TABLE server_syncs (
+        server TEXT NOT NULL,
+        transformer_id INTEGER NOT NULL REFERENCES transformers (id),
+        synced_utc INTEGER NOT NULL,
+        PRIMARY KEY (server, transformer_id)))"),
+};
+
 } // namespace
 
 const std::vector<QStringList>& Steps()
 {
-    static const std::vector<QStringList> steps{Version1};
+    static const std::vector<QStringList> steps{Version1, Version2};
     return steps;
 }
 

@@ -1,6 +1,7 @@
 // m712-archive: the test archive both programs keep, from a terminal, the office or a script:
 // importing existing data files, listing and searching transformers, a history or a test as JSON,
-// a stored test's files back out, and the archive's integrity check.
+// a stored test's files back out, the archive's integrity check, and the archive shared through
+// the utility's PostgreSQL server.
 #include "compare.h"
 #include "showjson.h"
 
@@ -8,6 +9,8 @@
 #include "archive/location.h"
 #include "instruments/datafiles.h"
 #include "instruments/officetool.h"
+#include "server/serverschema.h"
+#include "server/sync.h"
 #include "shell/regularfile.h"
 #include "testobject/nameplatefile.h"
 
@@ -50,6 +53,12 @@ const QString HelpText = QStringLiteral(
     "                    (ID: его UUID или заводской номер) в сравнении с заводским и\n"
     "                    предыдущим испытаниями; --json: в виде JSON\n"
     "  check             проверить целостность архива\n"
+    "  server-init       создать или обновить общий архив на сервере PostgreSQL и роли\n"
+    "                    m712_crew (чтение и добавление) и m712_viewer (только чтение);\n"
+    "                    выполняет администратор сервера\n"
+    "  sync [--serial НОМЕР ... | --all]  синхронизировать архив с сервером: отправить\n"
+    "                    испытания, которых на сервере нет, и получить испытания\n"
+    "                    трансформаторов этого архива (или с указанными номерами, или все)\n"
     "\n"
     "Параметры:\n"
     "  --archive ФАЙЛ    архив (по умолчанию переменная M712_ARCHIVE или\n"
@@ -67,14 +76,22 @@ const QString HelpText = QStringLiteral(
     "  --winding °C      температура обмоток\n"
     "  --ambient °C      температура окружающего воздуха\n"
     "  --replaces UUID   испытание, которое исправляет это\n"
+    "  --host АДРЕС      сервер PostgreSQL (server-init, sync)\n"
+    "  --port ПОРТ       его порт\n"
+    "  --dbname ИМЯ      база данных на нём\n"
+    "  --user ИМЯ        пользователь; пароль берётся из PGPASSWORD или ~/.pgpass\n"
+    "  --service ИМЯ     служба из pg_service.conf вместо адреса (или переменная PGSERVICE)\n"
+    "  --no-tls          без шифрования (только в доверенной местной сети)\n"
+    "  --all             sync: испытания всех трансформаторов сервера\n"
     "  -o, --output ПАПКА  куда записать файлы (export)\n"
     "  -h, --help        эта справка\n"
     "  -v, --version     версия программы\n"
     "\n"
     "Коды завершения: 0 выполнено; 1 ошибка в параметрах; 2 файл или архив не найден или не\n"
     "читается; 3 файл или архив повреждён (check: найдены ошибки); 5 сохранить или записать\n"
-    "не удалось (архив только для чтения, нет места на диске); 6 такого испытания или\n"
-    "трансформатора в архиве нет.\n");
+    "не удалось (архив только для чтения, нет места на диске; sync: у пользователя нет права\n"
+    "добавлять испытания на сервер); 6 такого испытания или трансформатора в архиве нет;\n"
+    "7 сервер недоступен, отказал или это не архив M712 (ничего не записано).\n");
 
 constexpr int MaxTextLength = 200;
 constexpr int MaxNoteLength = 2000;
@@ -106,13 +123,21 @@ struct TOptions
     QCommandLineOption Replaces{QStringLiteral("replaces"), {}, QStringLiteral("uuid")};
     QCommandLineOption Output{{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("folder")};
     QCommandLineOption Json{QStringLiteral("json")};
+    QCommandLineOption Host{QStringLiteral("host"), {}, QStringLiteral("host")};
+    QCommandLineOption Port{QStringLiteral("port"), {}, QStringLiteral("port")};
+    QCommandLineOption Dbname{QStringLiteral("dbname"), {}, QStringLiteral("name")};
+    QCommandLineOption User{QStringLiteral("user"), {}, QStringLiteral("name")};
+    QCommandLineOption Service{QStringLiteral("service"), {}, QStringLiteral("name")};
+    QCommandLineOption NoTls{QStringLiteral("no-tls")};
+    QCommandLineOption Everything{QStringLiteral("all")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}};
 
     QList<const QCommandLineOption*> All() const
     {
-        return {&Archive, &Nameplate, &Date,    &Serial,   &Maker,  &Operator, &Place,  &Note,
-                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output, &Json, &Help, &Version};
+        return {&Archive, &Nameplate, &Date,    &Serial,   &Maker,  &Operator, &Place,   &Note,
+                &Factory, &Instrument, &Winding, &Ambient, &Replaces, &Output, &Json,    &Host,
+                &Port,    &Dbname,   &User,    &Service, &NoTls,    &Everything, &Help,    &Version};
     }
 };
 
@@ -137,6 +162,14 @@ std::optional<double> ParseTemperature(QString text)
     return ok && value >= -70 && value <= 250 ? std::optional(value) : std::nullopt;
 }
 
+// 1 to 65535; 0 when it is not a port.
+int ParsePort(const QString& text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : 0;
+}
+
 struct TCommand
 {
     QString Name;
@@ -159,6 +192,11 @@ std::vector<TCommand> Commands(const TOptions& o)
         {QStringLiteral("export"), {QStringLiteral("UUID испытания")}, {&o.Output}, {&o.Output}},
         {QStringLiteral("check"), {}, {}, {}},
         {QStringLiteral("compare"), {QStringLiteral("UUID или заводской номер")}, {&o.Json}, {}},
+        {QStringLiteral("server-init"), {}, {&o.Host, &o.Port, &o.Dbname, &o.User, &o.Service, &o.NoTls}, {}},
+        {QStringLiteral("sync"),
+         {},
+         {&o.Host, &o.Port, &o.Dbname, &o.User, &o.Service, &o.NoTls, &o.Serial, &o.Everything},
+         {}},
     };
 }
 
@@ -172,11 +210,14 @@ QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o, TCommand
     }
     if (parser.isSet(o.Help) || parser.isSet(o.Version))
         return {};
-    // A second value would silently win over the first: the user meant one of them.
-    for (const QCommandLineOption* option : o.All())
-        if (parser.values(*option).size() > 1 || parser.optionNames().count(option->names().constLast()) > 1)
-            return QStringLiteral("параметр «%1» указан дважды").arg(Dashed(*option));
     const QStringList words = parser.positionalArguments();
+    // A second value would silently win over the first: the user meant one of them. Only sync
+    // takes a list of serial numbers.
+    const bool serialList = words.value(0) == QLatin1String("sync");
+    for (const QCommandLineOption* option : o.All())
+        if (!(serialList && option == &o.Serial) &&
+            (parser.values(*option).size() > 1 || parser.optionNames().count(option->names().constLast()) > 1))
+            return QStringLiteral("параметр «%1» указан дважды").arg(Dashed(*option));
     if (words.isEmpty())
         return QStringLiteral("не указана команда");
     const std::vector<TCommand> commands = Commands(o);
@@ -197,11 +238,19 @@ QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o, TCommand
     for (const QCommandLineOption* option : command.Required)
         if (!parser.isSet(*option))
             return QStringLiteral("команде «%1» нужен параметр «%2»").arg(command.Name, Dashed(*option));
-    for (const QCommandLineOption* option :
-         {&o.Serial, &o.Maker, &o.Operator, &o.Place, &o.Instrument, &o.Note})
-        if (const int most = option == &o.Note ? MaxNoteLength : MaxTextLength;
-            parser.value(*option).size() > most)
-            return QStringLiteral("«%1» длиннее %2 знаков").arg(Dashed(*option)).arg(most);
+    for (const QCommandLineOption* option : {&o.Serial, &o.Maker, &o.Operator, &o.Place, &o.Instrument, &o.Note,
+                                             &o.Host, &o.Dbname, &o.User, &o.Service})
+        for (const QString& value : parser.values(*option))
+            if (const int most = option == &o.Note ? MaxNoteLength : MaxTextLength; value.size() > most)
+                return QStringLiteral("«%1» длиннее %2 знаков").arg(Dashed(*option)).arg(most);
+    if (parser.isSet(o.Serial) && parser.isSet(o.Everything))
+        return QStringLiteral("укажите либо «--serial», либо «--all»");
+    if (parser.isSet(o.Port) && ParsePort(parser.value(o.Port)) == 0)
+        return QStringLiteral("неверный порт «%1»: нужно число от 1 до 65535").arg(parser.value(o.Port));
+    if (parser.isSet(o.Serial))
+        for (const QString& serial : parser.values(o.Serial))
+            if (serial.trimmed().isEmpty())
+                return QStringLiteral("пустой заводской номер в «--serial»");
     if (parser.isSet(o.Date) && !ParseDate(parser.value(o.Date)).isValid())
         return QStringLiteral(
                    "неверная дата «%1» в «--date»: нужна ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]")
@@ -220,17 +269,21 @@ public:
 
     int Run(const TCommand& command)
     {
+        if (command.Name == QLatin1String("server-init"))
+            return ServerInit();
         const QString path =
             FParser.isSet(O.Archive) ? FParser.value(O.Archive) : archive::DefaultArchivePath();
-        // Reading commands never make an archive where there was none.
-        if (command.Name != QLatin1String("import") && !QFileInfo::exists(path))
+        // Reading commands never make an archive where there was none; a new laptop may receive
+        // its first tests from the server.
+        const bool writes = command.Name == QLatin1String("import") || command.Name == QLatin1String("sync");
+        if (!writes && !QFileInfo::exists(path))
             return Fail({TExit::Missing, QStringLiteral("архив «%1» не найден").arg(path)});
         archive::TArchive archive(path);
         const archive::TStatus& status = archive.Status();
         if (status.Access == archive::TAccess::Refused)
             return Fail({TExit::Damaged, status.Message});
         if (status.Access == archive::TAccess::ReadOnly) {
-            if (command.Name == QLatin1String("import"))
+            if (writes)
                 return Fail({TExit::Unwritable, status.Message});
             Print(stderr, QStringLiteral("m712-archive: ") + status.Message);
         }
@@ -245,10 +298,59 @@ public:
             return Export(archive, argument);
         if (command.Name == QLatin1String("compare"))
             return archivetool::Compare(archive, argument, FParser.isSet(O.Json));
+        if (command.Name == QLatin1String("sync"))
+            return Sync(archive);
         return Check(archive);
     }
 
 private:
+    server::TServerSettings ServerSettings() const
+    {
+        server::TServerSettings settings;
+        settings.Host = FParser.value(O.Host);
+        settings.Port = ParsePort(FParser.value(O.Port));
+        settings.Database = FParser.value(O.Dbname);
+        settings.User = FParser.value(O.User);
+        settings.Service = FParser.value(O.Service);
+        settings.Tls = !FParser.isSet(O.NoTls);
+        return settings;
+    }
+
+    int ServerInit()
+    {
+        const server::TInitResult result = server::ServerInit(ServerSettings());
+        if (!result.Done)
+            return Fail({TExit::Server, result.Message});
+        Print(stdout, result.Message);
+        return int(TExit::Done);
+    }
+
+    int Sync(archive::TArchive& archive)
+    {
+        server::TSyncRequest request;
+        if (FParser.isSet(O.Everything))
+            request.Scope = server::TScope::All;
+        if (FParser.isSet(O.Serial)) {
+            request.Scope = server::TScope::Serials;
+            request.Serials = FParser.values(O.Serial);
+        }
+        const server::TSyncReport report = server::Synchronise(archive, ServerSettings(), request);
+        switch (report.Outcome) {
+        case server::TSyncOutcome::Done:
+            Print(stdout, QStringLiteral("Синхронизировано: ") + server::Summary(report));
+            return int(TExit::Done);
+        case server::TSyncOutcome::Unwritable:
+            Print(stdout, server::Summary(report));
+            return Fail({TExit::Unwritable, report.Message});
+        case server::TSyncOutcome::Cancelled:
+        case server::TSyncOutcome::Failed:
+            break;
+        }
+        if (report.Sent + report.Received > 0)
+            Print(stdout, server::Summary(report));
+        return Fail({TExit::Server, report.Message});
+    }
+
     int Import(archive::TArchive& archive, const QString& fileName)
     {
         const auto plate = instruments::ReadNameplate(FParser.value(O.Nameplate));

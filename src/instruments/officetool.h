@@ -20,6 +20,7 @@ enum class TExit {
     WrongKind = 4,  // one instrument's data file given for the other's
     Unwritable = 5, // the result could not be written or stored
     NotFound = 6,   // what was asked for is not there (m712-archive: no such test)
+    Server = 7,     // m712-archive: the shared archive's server not reached, refusing, or not ours
 };
 
 struct TToolFailure

@@ -495,6 +495,34 @@ private slots:
         QCOMPARE(header.UserVersion, schema::CurrentVersion());
     }
 
+    // An archive of version 1, as the program kept it before it synchronised with a server, opens
+    // and is migrated forward with every test kept.
+    void versionOneMigrated()
+    {
+        QStringList stored;
+        {
+            TArchive archive(FPath);
+            for (int variant = 0; variant < 3; ++variant)
+                stored << archive.Store(ChildTest(variant)).Uuid;
+            QCOMPARE(archive.Delete(stored[1], QStringLiteral("ошибка")), QString());
+        }
+        QCOMPARE(RawSql(FPath, {"DROP TABLE server_syncs", "DROP TABLE server_known", "PRAGMA user_version = 1"})
+                     .join(QString()),
+                 QString());
+        QCOMPARE(ReadFileHeader(FPath).UserVersion, 1);
+        {
+            TArchive archive(FPath);
+            QVERIFY2(archive.Status().Access == TAccess::ReadWrite, qPrintable(archive.Status().Message));
+            QVERIFY(archive.Check().Clean());
+            for (const QString& uuid : stored)
+                QVERIFY(archive.Test(uuid).has_value());
+            QVERIFY(archive.Test(stored[1])->DeletedAt.isValid());
+            QCOMPARE(archive.Store(ChildTest(3)).Outcome, TStoreOutcome::Stored);
+        }
+        QCOMPARE(ReadFileHeader(FPath).UserVersion, schema::CurrentVersion());
+        QCOMPARE(RawSql(FPath, {"SELECT count(*) FROM server_known"}), QStringList{QString()});
+    }
+
     void killedWhileStoring()
     {
         QProcess child;
