@@ -144,17 +144,21 @@ void TDocument::Plot(const TPlot& plot, double heightMm)
         [this, plot, size](QPainter& painter, QPointF at) { DrawPlot(painter, QRectF(at, size), plot, FStyle); });
 }
 
-void TDocument::Trend(const trendplot::TSeries& series, double heightMm)
+void TDocument::Trends(std::vector<trendplot::TSeries> series, double heightMm)
 {
-    const QSizeF size(FStyle.Mm(TPageStyle::BodyWidthMm), FStyle.Mm(heightMm));
+    constexpr double GapMm = 6;
+    const double count = double(std::max<std::size_t>(series.size(), 1));
+    const QSizeF size(FStyle.Mm((TPageStyle::BodyWidthMm - GapMm * (count - 1)) / count), FStyle.Mm(heightMm));
+    const double step = size.width() + FStyle.Mm(GapMm);
     // The plot's lines and marks are sized for a screen's pixels: in millimetres on the page.
     trendplot::TPlotStyle look;
     look.LineWidth = FStyle.Mm(0.4);
     look.MarkSize = FStyle.Mm(1.8);
-    Add(size.height(), [this, series, size, look](QPainter& painter, QPointF at) {
+    Add(size.height(), [this, series = std::move(series), size, step, look](QPainter& painter, QPointF at) {
         painter.save();
         painter.setFont(FStyle.Small);
-        trendplot::DrawTrend(painter, QRectF(at, size), series, look);
+        for (std::size_t i = 0; i < series.size(); ++i)
+            trendplot::DrawTrend(painter, QRectF(at + QPointF(step * double(i), 0), size), series[i], look);
         painter.restore();
     });
 }

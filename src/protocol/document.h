@@ -49,7 +49,8 @@ public:
     // its header row.
     void Table(const TTableLayout& table);
     void Plot(const TPlot& plot, double heightMm);
-    void Trend(const trendplot::TSeries& series, double heightMm);
+    // One or two trends side by side: a fault flags several items at once, each a plot.
+    void Trends(std::vector<trendplot::TSeries> series, double heightMm);
     // A framed line of text in a colour, e.g. the overall verdict.
     void Banner(const QString& text, const QColor& fill, bool keepWithNext);
     void Space(double mm);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int Resolution = 600; // dpi of the page's coordinates; the text stays text at any zoom
 constexpr double PlotHeightMm = 88;
-constexpr double TrendHeightMm = 62;
+constexpr double TrendHeightMm = 58;
 constexpr double SectionSpaceMm = 5;
 constexpr double TableSpaceMm = 2.5;
 constexpr double MaxDataColumnMm = 28;
@@ -309,8 +309,11 @@ void AddTrends(TDocument& document, const TProtocol& protocol, const TPageStyle&
     if (protocol.Trends.empty() || protocol.Comparisons.Earlier.empty())
         return;
     document.Heading(QStringLiteral("Тренды величин, вышедших за границу сравнения"), style.TextBold, TableSpaceMm);
-    for (const trendplot::TSeries& series : protocol.Trends) {
-        document.Trend(series, TrendHeightMm);
+    for (std::size_t i = 0; i < protocol.Trends.size(); i += 2) {
+        std::vector<trendplot::TSeries> row{protocol.Trends[i]};
+        if (i + 1 < protocol.Trends.size())
+            row.push_back(protocol.Trends[i + 1]);
+        document.Trends(std::move(row), TrendHeightMm);
         document.Space(TableSpaceMm);
     }
 }

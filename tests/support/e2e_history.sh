@@ -94,11 +94,11 @@ e2e_history() {
         "Тренды величин, вышедших за границу сравнения" "$trend"; do
         what="protocol holds \"$word\"" e2e_check grep -qF -- "$word" <<<"$text"
     done
-    # As many trends as items flagged (none is flagged twice: no factory test is marked); a title
-    # at the top of a page follows the page break.
+    # As many trends as items flagged (none is flagged twice: no factory test is marked); two
+    # plots side by side share a line of text.
     flagged=$(e2e_comparison_lines "$view" | grep -c " flag$")
     local plotted
     plotted=$(sed -n '/Тренды величин/,/Графики/p' <<<"$text" |
-        grep -cE "^[[:space:]]*(Сопротивление обмоток|Отклонение Кт от паспорта|Холостой ход|Короткое замыкание): ")
+        grep -oE "(Сопротивление обмоток|Отклонение Кт от паспорта|Холостой ход|Короткое замыкание): " | wc -l)
     what="one trend per flagged item ($plotted plotted, $flagged flagged)" e2e_check [ "$plotted" -eq "$flagged" ]
 }
