@@ -78,6 +78,16 @@ QString ServerCell(const TArchiveView& view, int row = 0)
     return view.TransformerList->item(row, view.TransformerList->columnCount() - 1)->text();
 }
 
+// A minute from `since` until now as the column shows it, at the start of `cell`: the clock may
+// pass a minute while the test runs.
+bool SyncedSince(const QDateTime& since, const QString& cell)
+{
+    for (QDateTime minute = since; minute <= QDateTime::currentDateTime().addSecs(60); minute = minute.addSecs(60))
+        if (cell.startsWith(features::archive::TestTimeText(minute)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TArchiveSyncTest : public QObject
@@ -143,6 +153,7 @@ private slots:
         const server::TInitResult init = server::ServerInit(FServer.Settings(FDatabase));
         QVERIFY2(init.Done, qPrintable(init.Message));
         QCOMPARE(FServer.CreateRole(QStringLiteral("crew"), server::CrewRole), QString());
+        QCOMPARE(FServer.CreateRole(QStringLiteral("viewer"), server::ViewerRole), QString());
     }
 
     // Laptop A stores a test and synchronises; laptop B, holding its own new test of the same
@@ -153,8 +164,10 @@ private slots:
         const QString earlier = Stored(*a.Archive, Test(0));
         a.View->Reload();
         QCOMPARE(ServerCell(*a.View), features::archive::text::NotSent(1));
+        const QDateTime start = QDateTime::currentDateTime();
         QCOMPARE(Synchronise(*a.View), features::archive::text::Synced(QStringLiteral("отправлено испытаний: 1; получено: 0")));
-        QCOMPARE(ServerCell(*a.View), features::archive::TestTimeText(QDateTime::currentDateTime()));
+        QVERIFY2(SyncedSince(start, ServerCell(*a.View)), qPrintable(ServerCell(*a.View)));
+        QVERIFY(!ServerCell(*a.View).contains(features::archive::text::NotSent(1)));
 
         TLaptop b = Laptop(QStringLiteral("b"));
         const TNewTest today = Test(2);
@@ -206,29 +219,48 @@ private slots:
             QVERIFY(ended.wait(60000));
             shown = dialogs.Texts;
         }
-        QCOMPARE(shown, QStringList{features::archive::text::SyncCancelled});
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().startsWith(features::archive::text::SyncCancelled), qPrintable(shown.front()));
         QVERIFY(ServerTests() <= 4);
         QVERIFY(a.View->SyncButton->isEnabled());
         QCOMPARE(a.Archive->Check().Problems, QStringList());
         QCOMPARE(AllTests(*a.Archive).size(), 12);
+        const QDateTime start = QDateTime::currentDateTime();
         QCOMPARE(Synchronise(*a.View).isEmpty(), false);
         QCOMPARE(ServerTests(), 12);
-        QCOMPARE(ServerCell(*a.View), features::archive::TestTimeText(QDateTime::currentDateTime()));
+        QVERIFY2(SyncedSince(start, ServerCell(*a.View)), qPrintable(ServerCell(*a.View)));
+        QVERIFY(!ServerCell(*a.View).contains(features::archive::text::NotSent(1)));
     }
 
-    // No server at the address: the reason shown, the archive as it was, its tests still unsent.
-    void serverNotReached()
+    // No server at the address, or a viewer's login: the reason shown, the archive's own tests as
+    // they were and still unsent (the viewer's run is noted: it fetched what there was).
+    void notSent_data()
     {
-        server::TServerSettings settings = FServer.Settings(FDatabase, QStringLiteral("crew"));
-        settings.Port = FServer.Port() == 65535 ? 65534 : FServer.Port() + 1;
+        QTest::addColumn<bool>("reached");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("server not reached") << false << "crew" << "нет связи с сервером";
+        QTest::newRow("viewer") << true << "viewer" << "у пользователя нет права добавлять испытания";
+    }
+
+    void notSent()
+    {
+        QFETCH(bool, reached);
+        QFETCH(QString, user);
+        QFETCH(QString, reason);
+        server::TServerSettings settings = FServer.Settings(FDatabase, user);
+        if (!reached)
+            settings.Port = FServer.Port() == 65535 ? 65534 : FServer.Port() + 1;
         TLaptop a = Laptop(QStringLiteral("a"), settings);
         QVERIFY(!Stored(*a.Archive, Test(0)).isEmpty());
         const QStringList before = AllTests(*a.Archive);
         a.View->Reload();
+        const QDateTime start = QDateTime::currentDateTime();
         const QString shown = Synchronise(*a.View);
-        QVERIFY2(shown.startsWith(features::archive::text::SyncFailed(QStringLiteral("нет связи с сервером"))), qPrintable(shown));
+        QVERIFY2(shown.startsWith(features::archive::text::SyncFailed(reason)), qPrintable(shown));
         QCOMPARE(AllTests(*a.Archive), before);
-        QCOMPARE(ServerCell(*a.View), features::archive::text::NotSent(1));
+        QVERIFY(ServerCell(*a.View).endsWith(features::archive::text::NotSent(1)));
+        QCOMPARE(SyncedSince(start, ServerCell(*a.View)), reached);
         QCOMPARE(ServerTests(), 0);
     }
 

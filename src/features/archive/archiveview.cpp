@@ -258,7 +258,7 @@ void TArchiveView::Synchronise()
     FRun = new TSyncRun(FArchive.Path(), settings, SyncBatchSize, this);
     SyncProgress = new QProgressDialog(text::Syncing, shell::DialogText::CancelButton.toString(), 0, 0, this);
     SyncProgress->setObjectName(QStringLiteral("SyncProgress"));
-    SyncProgress->setWindowModality(Qt::WindowModal);
+    // Not modal: the crew goes on measuring while the archive travels.
     SyncProgress->setMinimumDuration(0);
     SyncProgress->setAutoReset(false);
     SyncProgress->setAutoClose(false);
@@ -280,16 +280,18 @@ void TArchiveView::SyncEnded(const server::TSyncReport& report)
         SyncProgress->deleteLater();
     SyncButton->setEnabled(true);
     Reload();
+    // Batches committed before a stop are kept on both sides: the user is told what went through.
+    const QString passed = report.Sent + report.Received > 0 ? text::Passed(server::Summary(report)) : QString();
     switch (report.Outcome) {
     case server::TSyncOutcome::Done:
         shell::ShowInformation(text::Synced(server::Summary(report)), this);
         break;
     case server::TSyncOutcome::Cancelled:
-        shell::ShowInformation(text::SyncCancelled, this);
+        shell::ShowInformation(text::SyncCancelled + passed, this);
         break;
     case server::TSyncOutcome::Unwritable:
     case server::TSyncOutcome::Failed:
-        shell::ShowError(text::SyncFailed(report.Message), this);
+        shell::ShowError(text::SyncFailed(report.Message) + passed, this);
         break;
     }
     emit Synchronised(report);

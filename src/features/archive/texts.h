@@ -62,7 +62,12 @@ inline QString Synced(const QString& summary)
 }
 inline QString SyncFailed(const QString& why)
 {
-    return QStringLiteral("Синхронизация не выполнена: %1").arg(why);
+    return QStringLiteral("Синхронизация не завершена: %1").arg(why);
+}
+// What an unfinished synchronisation still exchanged.
+inline QString Passed(const QString& summary)
+{
+    return QStringLiteral("\nУспело пройти: %1.").arg(summary);
 }
 inline const QString SyncCancelled =
     QStringLiteral("Синхронизация прервана: что успело пройти, сохранено, следующая синхронизация её завершит.");
