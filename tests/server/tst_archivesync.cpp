@@ -78,6 +78,32 @@ QString ServerCell(const TArchiveView& view, int row = 0)
     return view.TransformerList->item(row, view.TransformerList->columnCount() - 1)->text();
 }
 
+// An environment variable set (empty: unset) for a scope, then put back as it was.
+class TScopedVariable
+{
+public:
+    TScopedVariable(const char* name, const QByteArray& value)
+        : FName(name), FWas(qEnvironmentVariableIsSet(name)), FValue(qgetenv(name))
+    {
+        Set(value, !value.isEmpty());
+    }
+    ~TScopedVariable() { Set(FValue, FWas); }
+    TScopedVariable(const TScopedVariable&) = delete;
+    TScopedVariable& operator=(const TScopedVariable&) = delete;
+
+private:
+    void Set(const QByteArray& value, bool set)
+    {
+        if (set)
+            qputenv(FName, value);
+        else
+            qunsetenv(FName);
+    }
+    const char* FName;
+    bool FWas;
+    QByteArray FValue;
+};
+
 // A minute from `since` until now as the column shows it, at the start of `cell`: the clock may
 // pass a minute while the test runs.
 bool SyncedSince(const QDateTime& since, const QString& cell)
@@ -264,6 +290,18 @@ private slots:
         QCOMPARE(ServerTests(), 0);
     }
 
+    // Nothing names a server: the window says where to name one and tries nothing.
+    void noServerNamed()
+    {
+        const TScopedVariable service("PGSERVICE", {}), host("PGHOST", {});
+        TLaptop a = Laptop(QStringLiteral("a"));
+        a.View->SetServerAccess({FDir->filePath(QStringLiteral("none/server.ini")), a.Keyring});
+        testing::TDialogFake dialogs;
+        a.View->SyncButton->click();
+        QVERIFY(!a.View->Synchronising());
+        QCOMPARE(dialogs.Shown, QStringList{QStringLiteral("error: ") + features::archive::text::NoServer});
+    }
+
     // Where no keyring answers the password is asked at each synchronisation and kept nowhere;
     // cancelling the question synchronises nothing. A keyring's password is used without asking.
     void password_data()
@@ -341,15 +379,12 @@ private slots:
     // password is asked; never a plain-text file in its place.
     void systemKeyringAbsent()
     {
-        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + FDir->filePath(QStringLiteral("no-bus")).toLocal8Bit());
+        const TScopedVariable bus("DBUS_SESSION_BUS_ADDRESS",
+                                  "unix:path=" + FDir->filePath(QStringLiteral("no-bus")).toLocal8Bit());
         const auto keyring = features::archive::SystemKeyring();
         const QString account = QStringLiteral("crew@127.0.0.1/nowhere");
-        const bool written = keyring->Write(account, QStringLiteral("секрет-7"));
-        const std::optional<QString> read = keyring->Read(account);
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
-        QVERIFY(!written);
-        QVERIFY(!read);
+        QVERIFY(!keyring->Write(account, QStringLiteral("секрет-7")));
+        QVERIFY(!keyring->Read(account));
     }
 
     void cleanupTestCase() { FServer.Stop(); }

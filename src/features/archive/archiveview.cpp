@@ -246,6 +246,8 @@ void TArchiveView::Synchronise()
 {
     if (FRun)
         return;
+    if (!ServerNamed(FAccess.SettingsPath))
+        return shell::ShowError(text::NoServer, this);
     server::TServerSettings settings = LoadServerSettings(FAccess.SettingsPath);
     const QString account = PasswordAccount(settings);
     std::optional<QString> password = FAccess.Keyring ? FAccess.Keyring->Read(account) : std::nullopt;

@@ -33,6 +33,11 @@ server::TServerSettings LoadServerSettings(const QString& path)
     return settings;
 }
 
+bool ServerNamed(const QString& path)
+{
+    return QFileInfo::exists(path) || !qEnvironmentVariableIsEmpty("PGSERVICE") || !qEnvironmentVariableIsEmpty("PGHOST");
+}
+
 bool SaveServerSettings(const QString& path, const server::TServerSettings& settings)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -49,7 +54,11 @@ bool SaveServerSettings(const QString& path, const server::TServerSettings& sett
 
 QString PasswordAccount(const server::TServerSettings& settings)
 {
-    const QString user = settings.User.isEmpty() ? qEnvironmentVariable("PGUSER") : settings.User;
+    // libpq's own choice where none is set: PGUSER, else the system's user name.
+    QString user = settings.User;
+    for (const char* variable : {"PGUSER", "USER", "USERNAME"})
+        if (user.isEmpty())
+            user = qEnvironmentVariable(variable);
     return user + QLatin1Char('@') + server::ServerName(settings);
 }
 

@@ -16,6 +16,8 @@ namespace features::archive {
 QString DefaultServerSettingsPath();
 // Missing or unreadable: libpq's defaults with TLS required.
 server::TServerSettings LoadServerSettings(const QString& path);
+// Whether a server is named at all: in the settings file, or by libpq's PGSERVICE or PGHOST.
+bool ServerNamed(const QString& path);
 // Everything but the password; false when the file could not be written.
 bool SaveServerSettings(const QString& path, const server::TServerSettings& settings);
 

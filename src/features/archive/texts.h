@@ -55,6 +55,8 @@ inline QString AskPassword(const QString& account)
 {
     return QStringLiteral("Пароль %1:").arg(account);
 }
+inline const QString NoServer =
+    QStringLiteral("Сервер архива не задан: укажите его адрес, базу данных и пользователя в «Сервер…».");
 inline const QString Syncing = QStringLiteral("Синхронизация с сервером…");
 inline QString Synced(const QString& summary)
 {
