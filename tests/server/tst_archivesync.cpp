@@ -14,7 +14,12 @@
 #include "shell/inifile.h"
 
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -385,6 +390,56 @@ private slots:
         const QString account = QStringLiteral("crew@127.0.0.1/nowhere");
         QVERIFY(!keyring->Write(account, QStringLiteral("секрет-7")));
         QVERIFY(!keyring->Read(account));
+    }
+
+    // A keyring of the test's own (a private session bus and gnome-keyring's secret service, where
+    // installed): the password kept there is read back, replaced, and forgotten.
+    void systemKeyringKeeps()
+    {
+        const QString bus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        const QString keyringDaemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        if (bus.isEmpty() || keyringDaemon.isEmpty())
+            QSKIP("no dbus-daemon or gnome-keyring-daemon to give the test a keyring of its own");
+        const QString socket = FDir->filePath(QStringLiteral("bus"));
+        QProcess busProcess;
+        busProcess.start(bus, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--address=unix:path=") + socket});
+        QVERIFY(busProcess.waitForStarted());
+        QTRY_VERIFY(QFileInfo::exists(socket));
+        const TScopedVariable address("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.toLocal8Bit());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + socket);
+        // Its keyrings and sockets in the test's folder, never the user's.
+        for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
+            environment.insert(QLatin1String(variable), FDir->path());
+        QProcess keyringProcess;
+        keyringProcess.setProcessEnvironment(environment);
+        keyringProcess.start(keyringDaemon, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
+                                             QStringLiteral("--foreground")});
+        QVERIFY(keyringProcess.waitForStarted());
+        keyringProcess.write("login");
+        keyringProcess.closeWriteChannel();
+        const auto stop = qScopeGuard([&] {
+            for (QProcess* process : {&keyringProcess, &busProcess}) {
+                process->kill();
+                process->waitForFinished();
+            }
+        });
+        // The keyring's library keeps the first answer of the bus: it is asked once the service is on it.
+        {
+            QDBusConnection watch = QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket, QStringLiteral("watch"));
+            QTRY_VERIFY_WITH_TIMEOUT(watch.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")), 20000);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("watch"));
+
+        const auto keyring = features::archive::SystemKeyring();
+        const QString account = QStringLiteral("crew@db.utility.local/m712");
+        QVERIFY(keyring->Write(account, QStringLiteral("секрет-7")));
+        QCOMPARE(keyring->Read(account), std::optional<QString>(QStringLiteral("секрет-7")));
+        QVERIFY(keyring->Write(account, QStringLiteral("новый")));
+        QCOMPARE(keyring->Read(account), std::optional<QString>(QStringLiteral("новый")));
+        QVERIFY(keyring->Write(account, {}));
+        QCOMPARE(keyring->Read(account), std::optional<QString>(QString()));
     }
 
     void cleanupTestCase() { FServer.Stop(); }

@@ -19,9 +19,15 @@ bool Finished(QKeychain::Job& job, QKeychain::Error& error)
     // Never a file of our own in plain text where the system has no keyring.
     job.setInsecureFallback(false);
     QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    bool finished = false;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
     job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // A job refused at once has already finished: a loop started now would wait for ever.
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     error = job.error();
     return error == QKeychain::NoError;
 }
