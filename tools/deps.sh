@@ -10,9 +10,10 @@ m712_build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6sql6-s
 # Qt's own Russian texts, which the programs load at start-up, are checked on a file dialog.
 # faketime: the history's end-to-end test makes a test years ago by setting the program's clock back.
 # postgresql: the server the shared archive's tests start in a temporary folder (initdb, pg_ctl).
+# gnome-keyring: the secret service tst_archivesync starts on a private session bus.
 m712_test_packages=(qt6-translations-l10n clang libclang-rt-14-dev libbenchmark-dev dbus-daemon iproute2 xvfb xauth xdotool
   xclip openbox x11-utils g++-mingw-w64-x86-64 wine64 lintian desktop-file-utils appstream nsis
-  poppler-utils faketime postgresql)
+  poppler-utils faketime postgresql gnome-keyring)
 
 # m712_install PACKAGE...: apt-get, with sudo when not root.
 m712_install() {
