@@ -174,10 +174,13 @@ else()
   set(CPACK_DEBIAN_M712_PACKAGE_SUGGESTS m712-tools)
   set(CPACK_DEBIAN_M712R_PACKAGE_SUGGESTS m712-tools)
   # Qt's own dialogs and buttons in Russian, and the SQLite driver of the test archive both
-  # programs keep: Qt loads it as a plug-in, so dpkg-shlibdeps cannot see it. M712's package
-  # carries m712-archive, whose sync reaches the shared archive through the PostgreSQL driver.
-  set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql")
-  set(CPACK_DEBIAN_M712R_PACKAGE_DEPENDS "qt6-translations-l10n, libqt6sql6-sqlite")
+  # programs keep: Qt loads it as a plug-in, so dpkg-shlibdeps cannot see it. Both archive windows
+  # (and m712-archive, in M712's package) synchronise with the shared archive through the PostgreSQL
+  # driver, the password kept in the system's keyring.
+  set(CPACK_DEBIAN_M712_PACKAGE_DEPENDS
+      "qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql, libqt6keychain1")
+  set(CPACK_DEBIAN_M712R_PACKAGE_DEPENDS
+      "qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql, libqt6keychain1")
   # The demonstration's private network namespace.
   set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS iproute2)
   set(CPACK_COMPONENT_M712_DESCRIPTION "power-transformer test set program

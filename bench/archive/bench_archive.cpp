@@ -7,6 +7,7 @@
 #include "archive/archivefixture.h"
 
 #include "archive/archive.h"
+#include "archive/exchange.h"
 #include "history/history.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,23 @@ void BM_SearchAsYouType(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_SearchAsYouType)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// The archive window's "Сервер" column for a search's transformers: each one's last
+// synchronisation and its tests no server holds, asked once a row as the list is filled.
+void BM_ServerColumn(benchmark::State& state)
+{
+    archive::TArchive archive(Path);
+    const auto listed = archive.Transformers({}, int(state.range(0)));
+    const archive::TExchange exchange(archive);
+    int unsent = 0;
+    for (auto _ : state) {
+        unsent = 0;
+        for (const archive::TTransformer& t : listed)
+            unsent += exchange.State(t.Uuid).Unsent;
+    }
+    state.counters["unsent"] = double(unsent);
+}
+BENCHMARK(BM_ServerColumn)->Arg(200)->Arg(500)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 void BM_History(benchmark::State& state)
 {

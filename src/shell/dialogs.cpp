@@ -1,6 +1,8 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,6 +25,7 @@ QMessageBox::Icon IconOf(TDialogKind kind)
     case TDialogKind::Warning:
         return QMessageBox::Warning;
     case TDialogKind::Information:
+    case TDialogKind::Password:
         return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
@@ -38,6 +41,14 @@ TDialogAnswer Ask(TDialogKind kind, QStringView caption, const QString& text, QW
 TDialogAnswer RunMessageBox(const TDialogQuestion& question)
 {
     QWidget* parent = question.Parent != nullptr ? question.Parent : QApplication::activeWindow();
+    if (question.Kind == TDialogKind::Password) {
+        bool ok = false;
+        const QString typed =
+            QInputDialog::getText(parent, question.Caption, question.Text, QLineEdit::Password, {}, &ok);
+        if (ok && question.Typed)
+            *question.Typed = typed;
+        return ok ? TDialogAnswer::Ok : TDialogAnswer::No;
+    }
     QMessageBox box(IconOf(question.Kind), question.Caption, question.Text, QMessageBox::NoButton, parent);
     // Texts such as file paths or the instrument's name are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -82,6 +93,15 @@ void ShowWarning(const QString& text, QWidget* parent)
 void ShowInformation(const QString& text, QWidget* parent)
 {
     Ask(TDialogKind::Information, DialogText::InformationCaption, text, parent);
+}
+
+std::optional<QString> AskPassword(const QString& text, QWidget* parent)
+{
+    QString typed;
+    const TDialogQuestion question{TDialogKind::Password, DialogText::PasswordCaption.toString(), text, parent, &typed};
+    if (CurrentRunner()(question) != TDialogAnswer::Ok)
+        return std::nullopt;
+    return typed;
 }
 
 } // namespace shell

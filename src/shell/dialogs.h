@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -14,6 +15,7 @@ namespace DialogText {
 inline constexpr QStringView WarningCaption = u"Warning";
 inline constexpr QStringView ErrorCaption = u"Ошибка";
 inline constexpr QStringView InformationCaption = u"Information";
+inline constexpr QStringView PasswordCaption = u"Пароль";
 inline constexpr QStringView ConfirmationCaption = u"Подтверждение";
 inline constexpr QStringView YesButton = u"Да";
 inline constexpr QStringView NoButton = u"Нет";
@@ -21,7 +23,7 @@ inline constexpr QStringView OkButton = u"OK";
 inline constexpr QStringView CancelButton = u"Отменить";
 } // namespace DialogText
 
-enum class TDialogKind { Confirmation, Error, Warning, Information };
+enum class TDialogKind { Confirmation, Error, Warning, Information, Password };
 enum class TDialogAnswer { Yes, No, Ok };
 
 struct TDialogQuestion
@@ -30,10 +32,13 @@ struct TDialogQuestion
     QString Caption;
     QString Text;
     QWidget* Parent;
+    // A password question: what the user typed goes here when the answer is Ok.
+    QString* Typed = nullptr;
 };
 
 // Shows one modal dialog and returns the answer. A confirmation has Yes and No with No the
-// default, and any way of closing it other than Yes answers No; the others have OK alone.
+// default, and any way of closing it other than Yes answers No; a password question answers Ok
+// with the text typed, No when cancelled; the others have OK alone.
 using TDialogRunner = std::function<TDialogAnswer(const TDialogQuestion&)>;
 
 // The message box the programs show.
@@ -60,5 +65,7 @@ bool Confirm(const QString& question, QWidget* parent = nullptr);
 void ShowError(const QString& text, QWidget* parent = nullptr);
 void ShowWarning(const QString& text, QWidget* parent = nullptr);
 void ShowInformation(const QString& text, QWidget* parent = nullptr);
+// A password typed for one use; none when the user cancelled. Nothing of ours keeps it.
+std::optional<QString> AskPassword(const QString& text, QWidget* parent = nullptr);
 
 } // namespace shell

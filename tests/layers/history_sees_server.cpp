@@ -1,1 +1,1 @@
-#include "server/sync.h" // the programs stay on their local archive; the tool synchronises
+#include "server/sync.h" // the history reads the local archive only; synchronising is for those above it

@@ -1,9 +1,13 @@
 #include "archiveview.h"
 
+#include "serverdialog.h"
+#include "syncing.h"
 #include "texts.h"
 #include "trendwindow.h"
 
 #include "archive/archive.h"
+#include "archive/exchange.h"
+#include "shell/dialogs.h"
 #include "testobject/verdicttexts.h"
 #include "trend/archivetrend.h"
 
@@ -11,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -88,7 +93,7 @@ TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentK
     TransformerList =
         NewList(this, "TransformerList",
                 {QStringLiteral("Заводской номер"), QStringLiteral("Тип"), QStringLiteral("Место"),
-                 QStringLiteral("Испытаний"), QStringLiteral("Последнее")});
+                 QStringLiteral("Испытаний"), QStringLiteral("Последнее"), text::ServerColumn});
     TestList = NewList(this, "TestList",
                        {QStringLiteral("Дата"), QStringLiteral("Программа"), QStringLiteral("Прибор"),
                         QStringLiteral("Оператор"), QStringLiteral("Оценка"), QStringLiteral("Отметки")});
@@ -99,10 +104,16 @@ TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentK
     OpenButton->setObjectName(QStringLiteral("OpenButton"));
     TrendButton = new QPushButton(text::Trend, this);
     TrendButton->setObjectName(QStringLiteral("TrendButton"));
+    ServerButton = new QPushButton(text::ServerButton, this);
+    ServerButton->setObjectName(QStringLiteral("ServerButton"));
+    SyncButton = new QPushButton(text::Sync, this);
+    SyncButton->setObjectName(QStringLiteral("SyncButton"));
     auto* close = new QPushButton(text::Close, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(StatusLabel, 1);
+    buttons->addWidget(ServerButton);
+    buttons->addWidget(SyncButton);
     buttons->addWidget(TrendButton);
     buttons->addWidget(OpenButton);
     buttons->addWidget(close);
@@ -126,6 +137,8 @@ TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentK
             emit OpenRequested(test->Uuid);
     });
     connect(TrendButton, &QPushButton::clicked, this, [this] { OpenTrend(); });
+    connect(ServerButton, &QPushButton::clicked, this, [this] { EditServer(); });
+    connect(SyncButton, &QPushButton::clicked, this, [this] { Synchronise(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     Reload();
 }
@@ -146,7 +159,8 @@ void TArchiveView::ListTransformers()
     for (int row = 0; row < int(FTransformers.size()); ++row) {
         const ::archive::TTransformer& t = FTransformers[std::size_t(row)];
         SetRow(*TransformerList, row,
-               {t.Serial, t.Type, t.Place, QString::number(t.Tests), TestTimeText(t.LastTest.toLocalTime())});
+               {t.Serial, t.Type, t.Place, QString::number(t.Tests), TestTimeText(t.LastTest.toLocalTime()),
+                ServerText(t.Uuid)});
         if (t.Uuid == chosen)
             chosenRow = row;
     }
@@ -199,6 +213,90 @@ void TArchiveView::OpenTrend()
                                     trend::TransformerTrend(FArchive, uuid, FOwn), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
+}
+
+QString TArchiveView::ServerText(const QString& transformerUuid) const
+{
+    ::archive::TSyncState state;
+    try {
+        state = ::archive::TExchange(FArchive).State(transformerUuid);
+    } catch (const ::archive::TExchangeError&) {
+        // An archive too old to hold the notes is one never synchronised.
+    }
+    QStringList parts;
+    if (state.LastSync.isValid())
+        parts << TestTimeText(state.LastSync.toLocalTime());
+    if (state.Unsent > 0)
+        parts << text::NotSent(state.Unsent);
+    return parts.join(QStringLiteral("; "));
+}
+
+void TArchiveView::EditServer()
+{
+    TServerDialog dialog(FAccess, this);
+    dialog.exec();
+}
+
+bool TArchiveView::Synchronising() const
+{
+    return FRun != nullptr;
+}
+
+void TArchiveView::Synchronise()
+{
+    if (FRun)
+        return;
+    if (!ServerNamed(FAccess.SettingsPath))
+        return shell::ShowError(text::NoServer, this);
+    server::TServerSettings settings = LoadServerSettings(FAccess.SettingsPath);
+    const QString account = PasswordAccount(settings);
+    std::optional<QString> password = FAccess.Keyring ? FAccess.Keyring->Read(account) : std::nullopt;
+    // No keyring: asked each time and kept nowhere. An empty answer leaves it to .pgpass.
+    if (!password)
+        password = shell::AskPassword(text::AskPassword(account), this);
+    if (!password)
+        return;
+    settings.Password = *password;
+    FRun = new TSyncRun(FArchive.Path(), settings, SyncBatchSize, this);
+    SyncProgress = new QProgressDialog(text::Syncing, shell::DialogText::CancelButton.toString(), 0, 0, this);
+    SyncProgress->setObjectName(QStringLiteral("SyncProgress"));
+    // Not modal: the crew goes on measuring while the archive travels.
+    SyncProgress->setMinimumDuration(0);
+    SyncProgress->setAutoReset(false);
+    SyncProgress->setAutoClose(false);
+    connect(SyncProgress, &QProgressDialog::canceled, FRun, &TSyncRun::Cancel);
+    connect(FRun, &TSyncRun::Progress, SyncProgress, [this](const server::TSyncProgress& progress) {
+        SyncProgress->setMaximum(progress.Total);
+        SyncProgress->setValue(progress.Done);
+    });
+    connect(FRun, &TSyncRun::Finished, this, &TArchiveView::SyncEnded);
+    SyncButton->setEnabled(false);
+    FRun->Start();
+}
+
+void TArchiveView::SyncEnded(const server::TSyncReport& report)
+{
+    FRun->deleteLater();
+    FRun = nullptr;
+    if (SyncProgress)
+        SyncProgress->deleteLater();
+    SyncButton->setEnabled(true);
+    Reload();
+    // Batches committed before a stop are kept on both sides: the user is told what went through.
+    const QString passed = report.Sent + report.Received > 0 ? text::Passed(server::Summary(report)) : QString();
+    switch (report.Outcome) {
+    case server::TSyncOutcome::Done:
+        shell::ShowInformation(text::Synced(server::Summary(report)), this);
+        break;
+    case server::TSyncOutcome::Cancelled:
+        shell::ShowInformation(text::SyncCancelled + passed, this);
+        break;
+    case server::TSyncOutcome::Unwritable:
+    case server::TSyncOutcome::Failed:
+        shell::ShowError(text::SyncFailed(report.Message) + passed, this);
+        break;
+    }
+    emit Synchronised(report);
 }
 
 void TArchiveView::hideEvent(QHideEvent* event)

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "serveraccess.h"
+
 #include "archive/records.h"
+#include "server/sync.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
 
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 
@@ -18,10 +23,14 @@ class TArchive;
 
 namespace features::archive {
 
+class TSyncRun;
+
 // The archive in a window of its own: transformers searched as the user types (serial number, type
 // or place), the chosen one's tests by date with the instrument and the overall verdict, and the
 // chosen test opened into the program's window; "Тренд" shows the transformer's trend over this program's
-// tests in a window of its own. Escape closes it.
+// tests in a window of its own. Escape closes it. "Синхронизировать" exchanges the archive's tests
+// with the shared archive's server while the window stays in use; each transformer's row says when
+// it was last synchronised and how many of its tests no server holds yet.
 class TArchiveView : public QDialog
 {
     Q_OBJECT
@@ -33,15 +42,31 @@ public:
     // Lists again what the archive holds, the search and the choices kept where they still exist.
     void Reload();
 
+    // Where the server's settings and password are kept (tests: a folder of their own, a fake keyring).
+    void SetServerAccess(TServerAccess access) { FAccess = std::move(access); }
+    const TServerAccess& ServerAccess() const { return FAccess; }
+    // The server's settings in their dialog.
+    void EditServer();
+    // Starts a synchronisation unless one runs; the password from the keyring, else asked.
+    void Synchronise();
+    bool Synchronising() const;
+    // Tests per transaction: a cancel waits for the batch under way to end.
+    int SyncBatchSize = 200;
+
     QLineEdit* SearchEdit = nullptr;
     QTableWidget* TransformerList = nullptr;
     QTableWidget* TestList = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* TrendButton = nullptr; // the chosen transformer's trend over this program's tests
     QLabel* StatusLabel = nullptr;
+    QPushButton* ServerButton = nullptr;
+    QPushButton* SyncButton = nullptr;
+    QPointer<QProgressDialog> SyncProgress; // while a synchronisation runs
 
 signals:
     void OpenRequested(const QString& testUuid);
+    // The synchronisation has ended and its message been shown.
+    void Synchronised(const server::TSyncReport& report);
 
 protected:
     // The trend windows go with it: the program's window closing hides the archive's.
@@ -52,6 +77,8 @@ private:
     void ListTests();
     void UpdateOpen();
     void OpenTrend();
+    QString ServerText(const QString& transformerUuid) const;
+    void SyncEnded(const server::TSyncReport& report);
     QString ChosenTransformer() const;
     const ::archive::THistoryEntry* ChosenTest() const;
 
@@ -59,6 +86,8 @@ private:
     ::archive::TInstrumentKind FOwn;
     std::vector<::archive::TTransformer> FTransformers;
     std::vector<::archive::THistoryEntry> FTests;
+    TServerAccess FAccess;
+    TSyncRun* FRun = nullptr;
 };
 
 // "M712" or "M712R", the program a test's instrument belongs to.

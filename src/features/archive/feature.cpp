@@ -130,6 +130,7 @@ void TArchiveFeature::ShowArchive()
 {
     if (!FView) {
         FView = new TArchiveView(*Archive(), FOwn, FWindow);
+        FView->SetServerAccess(FAccess);
         QObject::connect(FView, &TArchiveView::OpenRequested, FView, [this](const QString& uuid) {
             if (OpenTest(uuid))
                 FView->hide();

@@ -42,6 +42,8 @@ public:
     void SetImageLoader(TImageLoader loader) { FLoader = std::move(loader); }
     // The archive to use instead of the user's own (tests); before its first use.
     void SetArchivePath(const QString& path) { FPath = path; }
+    // Where the server's settings and password are kept instead of the user's own (tests).
+    void SetServerAccess(TServerAccess access) { FAccess = std::move(access); }
 
     // The menu's command: the window's results with the plate in use, operator and place as the
     // protocol's form keeps them.
@@ -85,6 +87,7 @@ private:
     ::archive::TInstrumentKind FOwn;
     TImageLoader FLoader;
     QString FPath;
+    TServerAccess FAccess;
     std::unique_ptr<::archive::TArchive> FArchive;
     QPointer<TArchiveView> FView;
     window::TMenuEntry* FViewEntry = nullptr;

@@ -28,6 +28,52 @@ inline const QString NoTrend =
 inline const QString NoTestsOfOwn = QStringLiteral("У этого трансформатора нет испытаний этой программы.");
 inline const QString OtherInstrument = QStringLiteral("Это испытание другой программы: откройте его в ней.");
 
+inline const QString ServerColumn = QStringLiteral("Сервер");
+inline const QString ServerButton = QStringLiteral("Сервер…");
+inline const QString Sync = QStringLiteral("Синхронизировать");
+inline QString NotSent(int tests)
+{
+    return QStringLiteral("не отправлено: %1").arg(tests);
+}
+
+inline const QString ServerCaption = QStringLiteral("Сервер архива");
+inline const QString Host = QStringLiteral("Адрес:");
+inline const QString Port = QStringLiteral("Порт:");
+inline const QString DefaultPort = QStringLiteral("по умолчанию");
+inline const QString Database = QStringLiteral("База данных:");
+inline const QString User = QStringLiteral("Пользователь:");
+inline const QString Password = QStringLiteral("Пароль:");
+inline const QString PasswordKept = QStringLiteral("прежний, если не введён");
+inline const QString Tls = QStringLiteral("Шифрование TLS (отключать только в локальной сети)");
+inline const QString NoKeyring = QStringLiteral("Хранилище паролей системы недоступно: пароль не сохранён, он будет "
+                                                "запрошен при каждой синхронизации.");
+inline QString SettingsNotSaved(const QString& path)
+{
+    return QStringLiteral("Настройки сервера не сохранены: не удалось записать файл «%1».").arg(path);
+}
+inline QString AskPassword(const QString& account)
+{
+    return QStringLiteral("Пароль %1:").arg(account);
+}
+inline const QString NoServer =
+    QStringLiteral("Сервер архива не задан: укажите его адрес, базу данных и пользователя в «Сервер…».");
+inline const QString Syncing = QStringLiteral("Синхронизация с сервером…");
+inline QString Synced(const QString& summary)
+{
+    return QStringLiteral("Синхронизировано: %1").arg(summary);
+}
+inline QString SyncFailed(const QString& why)
+{
+    return QStringLiteral("Синхронизация не завершена: %1").arg(why);
+}
+// What an unfinished synchronisation still exchanged.
+inline QString Passed(const QString& summary)
+{
+    return QStringLiteral("\nУспело пройти: %1.").arg(summary);
+}
+inline const QString SyncCancelled =
+    QStringLiteral("Синхронизация прервана: что успело пройти, сохранено, следующая синхронизация её завершит.");
+
 // Under the menu entry and at the head of the judgement view, while the window shows a past test.
 inline QString FromArchive(const QString& when)
 {
