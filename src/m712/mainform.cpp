@@ -57,6 +57,25 @@ public:
     }
 };
 
+// Setting a delegate makes the list's popup, which costs as much as the list itself; the first
+// window opens no popup, so the delegate is set when the popup first opens.
+class TList : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        if (!FItemHeightSet) {
+            setItemDelegate(new TListItemDelegate(this));
+            FItemHeightSet = true;
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool FItemHeightSet = false;
+};
+
 using window::Named;
 using window::NewLabel;
 using window::Place;
@@ -80,9 +99,8 @@ QVBoxLayout* ColumnOf(QWidget* widget)
 
 QComboBox* NewList(QWidget* parent, const char* name, int maxVisible = 0)
 {
-    auto* list = Named(new QComboBox(parent), name);
+    auto* list = Named(new TList(parent), name);
     list->setFixedHeight(ListHeight);
-    list->setItemDelegate(new TListItemDelegate(list));
     if (maxVisible > 0)
         list->setMaxVisibleItems(maxVisible);
     return list;

@@ -190,6 +190,9 @@ private slots:
         QTEST(Items(list), "items");
         QCOMPARE(list->currentIndex(), 0);
         QCOMPARE(list->height(), 32);
+        list->showPopup();
+        QCOMPARE(list->view()->sizeHintForRow(0), 24);
+        list->hidePopup();
         // Latin A, B, C, Y and the Greek capital delta, as the instrument's papers write them.
         for (const QString& item : Items(list))
             for (QChar c : item)
