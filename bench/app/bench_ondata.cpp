@@ -61,7 +61,7 @@ struct TRefreshBench
         QCoreApplication::processEvents();
     }
 
-    QWidget* Viewport() const { return Form.KTGrid->viewport(); }
+    QWidget* Viewport() const { return Form.KTGrid()->viewport(); }
 
     void Refresh(int n)
     {

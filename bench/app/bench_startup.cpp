@@ -1,5 +1,6 @@
 // Start-up of M712 to its first painted window next to an empty Qt window and a window with one
-// label measured the same way, all under the offscreen platform, each the median of several launches.
+// label measured the same way, all under the offscreen platform, each the median of several launches;
+// and what the first switch to each mode whose page the first window does not show then takes.
 //   bench_app_startup [launches]
 #include "../common/launch.h"
 
@@ -32,12 +33,16 @@ int main(int argc, char** argv)
     std::vector<double> empty;
     std::vector<double> label;
     std::vector<double> m712;
+    std::vector<double> toThreePhase;
+    std::vector<double> toRatio;
     Launch(QStringLiteral("empty"), environment); // warm the file cache
     Launch(QStringLiteral("m712"), environment);
     for (int i = 0; i < launches; ++i) {
         empty.push_back(Launch(QStringLiteral("empty"), environment));
         label.push_back(Launch(QStringLiteral("label"), environment));
         m712.push_back(Launch(QStringLiteral("m712"), environment));
+        toThreePhase.push_back(Launch(QStringLiteral("switch-1"), environment));
+        toRatio.push_back(Launch(QStringLiteral("switch-3"), environment));
     }
     const double e = Median(empty);
     const double l = Median(label);
@@ -48,5 +53,8 @@ int main(int argc, char** argv)
     std::printf("  M712:            %8.1f ms\n", m);
     std::printf("  M712 / empty:    %8.2f x\n", e > 0 ? m / e : 0.0);
     std::printf("  M712 / label:    %8.2f x\n", l > 0 ? m / l : 0.0);
+    std::printf("first switch to a mode, repaint included (its page filled then)\n");
+    std::printf("  to no-load:      %8.2f ms\n", Median(toThreePhase));
+    std::printf("  to ratio:        %8.2f ms\n", Median(toRatio));
     return 0;
 }

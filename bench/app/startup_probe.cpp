@@ -1,11 +1,15 @@
 // Start-up to the first painted window, the way M712 starts or as an empty Qt window:
-//   m712-startup-probe m712|empty|label SPAWN-NS
+//   m712-startup-probe m712|empty|label|switch-MODE SPAWN-NS
 // SPAWN-NS is the steady clock in nanoseconds when the caller launched the probe; the probe prints
-// the milliseconds from then to its window's first paint, and ends.
+// the milliseconds from then to its window's first paint, and ends. switch-MODE starts M712 the
+// same way and prints instead the milliseconds its first switch to mode MODE takes, repaint
+// included: the pages the first window does not show are filled then.
+#include "m712/mainform.h"
 #include "m712/program.h"
 #include "shell/application.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -13,29 +17,48 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 namespace {
 
+long long Now()
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
 class TFirstPaint : public QObject
 {
 public:
-    explicit TFirstPaint(long long spawnNs) : FSpawnNs(spawnNs) {}
+    // `report` gives the milliseconds to print; by default those since the launch.
+    explicit TFirstPaint(long long spawnNs, std::function<double()> report = {})
+        : FSpawnNs(spawnNs), FReport(std::move(report))
+    {}
 
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !FSeen) {
             FSeen = true;
-            const long long now = std::chrono::steady_clock::now().time_since_epoch().count();
-            std::printf("%.3f\n", double(now - FSpawnNs) / 1e6);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (!FReport) {
+                Print(double(Now() - FSpawnNs) / 1e6);
+                return false;
+            }
+            // Once this paint is over, not inside it.
+            QTimer::singleShot(0, qApp, [this] { Print(FReport()); });
         }
         return false;
     }
 
 private:
+    static void Print(double ms)
+    {
+        std::printf("%.3f\n", ms);
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
     long long FSpawnNs;
+    std::function<double()> FReport;
     bool FSeen = false;
 };
 
@@ -46,8 +69,20 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     const std::string_view kind = argv[1];
-    const bool m712 = kind == "m712";
-    TFirstPaint probe(std::atoll(argv[2]));
+    const bool switching = kind.starts_with("switch-");
+    const bool m712 = kind == "m712" || switching;
+    QWidget* shown = nullptr;
+    const auto switchMode = [&shown, mode = switching ? std::atoi(argv[1] + 7) : 0] {
+        auto* form = qobject_cast<m712::TMainForm*>(shown);
+        if (!form)
+            return -1.0;
+        const long long start = Now();
+        form->ModeBox->setCurrentIndex(mode);
+        QCoreApplication::sendPostedEvents();
+        form->repaint();
+        return double(Now() - start) / 1e6;
+    };
+    TFirstPaint probe(std::atoll(argv[2]), switching ? std::function<double()>(switchMode) : nullptr);
     if (!m712) {
         QApplication app(argc, argv);
         QWidget window;
@@ -63,7 +98,8 @@ int main(int argc, char** argv)
     // the loop watched for the first paint.
     const shell::TApplication application(argc, argv, m712::Product);
     shell::TSessionSeams seams;
-    seams.runEventLoop = [&probe](QWidget& window) {
+    seams.runEventLoop = [&probe, &shown](QWidget& window) {
+        shown = &window;
         window.installEventFilter(&probe);
         return QApplication::exec();
     };

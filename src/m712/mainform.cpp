@@ -57,6 +57,25 @@ public:
     }
 };
 
+// Setting a delegate makes the list's popup, which costs as much as the list itself; the first
+// window opens no popup, so the delegate is set when the popup first opens.
+class TList : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        if (!FItemHeightSet) {
+            setItemDelegate(new TListItemDelegate(this));
+            FItemHeightSet = true;
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool FItemHeightSet = false;
+};
+
 using window::Named;
 using window::NewLabel;
 using window::Place;
@@ -80,9 +99,8 @@ QVBoxLayout* ColumnOf(QWidget* widget)
 
 QComboBox* NewList(QWidget* parent, const char* name, int maxVisible = 0)
 {
-    auto* list = Named(new QComboBox(parent), name);
+    auto* list = Named(new TList(parent), name);
     list->setFixedHeight(ListHeight);
-    list->setItemDelegate(new TListItemDelegate(list));
     if (maxVisible > 0)
         list->setMaxVisibleItems(maxVisible);
     return list;
@@ -151,17 +169,12 @@ TMainForm::TMainForm(TResults& results, TLinkValues& link, TFormSeams seams, QWi
     main->addWidget(Layout3);
     CreateMenu({AClearModeData, AClearAllData});
 
-    for (QTableWidget* grid : {P1Grid, P3Grid, KTGrid})
-        WhenResized(grid, [this, grid] { StringGridResize(grid); });
-    WhenResized(Layout2, [this] { Layout2Resize(); });
+    WhenResized(P1Grid, [this] { StringGridResize(P1Grid); });
     WhenResized(Layout3, [this] { Layout3Resize(); });
     WhenResized(RegLayout, [this] { RegLayoutResize(); });
-    FModeViews = {{{TabItem1, P1Grid}, {TabItem2, P3Grid}, {TabItem2, P3Grid}, {TabItem4, KTGrid}}};
-    PassBackKey(Edit1);
-    PassBackKey(Edit2);
+    FModePages = {TabItem1, TabItem2, TabItem2, TabItem4};
     connect(ModeBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
     connect(PSourceBox, &QComboBox::currentIndexChanged, this, &TMainForm::ModeBoxChange);
-    connect(OtvodBox, &QComboBox::currentIndexChanged, this, &TMainForm::OtvodBoxChange);
     FormCreate();
 }
 
@@ -171,11 +184,8 @@ void TMainForm::FormCreate()
     // Only a run may enable the restore command.
     ARestorePower->setEnabled(false);
     FinishCreate({FormWidth, FormHeight});
-    FillTapList();
-    WriteGridTitles();
+    SetGridTexts(P1Grid, PairColumnTitles(), LowVoltageCaptions());
     Q_ASSERT(FResults.LowVoltageTable[0].size() == P1Grid->rowCount() - 1);
-    Q_ASSERT(FResults.NoLoadTable[0].size() == P3Grid->rowCount() - 1);
-    Q_ASSERT(FResults.RatioTable[0][0].size() == KTGrid->rowCount() - 1);
     ModeBoxChange();
 }
 
@@ -208,39 +218,87 @@ void TMainForm::CreatePages()
     AddWithMargins(page1, WindingBox, {ActionMargin, 0, ActionMargin, ActionMargin});
     AddWithMargins(page1, P1Grid, {ActionMargin, 0, ActionMargin, 0}, 1);
 
+    // Empty until first reached (ThreePhasePage, RatioPage).
     TabItem2 = Named(new QWidget(TabControl1), "TabItem2");
-    auto* page2 = ColumnOf(TabItem2);
-    Layout2 = Named(new QWidget(TabItem2), "Layout2");
-    Layout2->setFixedHeight(RatioRowHeight);
-    for (auto& underlay : FEditUnderlays) {
-        underlay = new TRectangle(Layout2);
-        underlay->SetFill(look::EditFill);
-        underlay->SetStroke(look::EditBorder, 1, Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
-    }
-    Label1 = NewLabel(Layout2, "Label1");
-    Edit1 = Named(new QLineEdit(Layout2), "Edit1");
-    Label2 = NewLabel(Layout2, "Label2");
-    Edit2 = Named(new QLineEdit(Layout2), "Edit2");
-    for (QLineEdit* edit : {Edit1, Edit2}) {
-        edit->setPlaceholderText(text::RatioPrompt);
-        ApplyEditLook(edit);
-    }
-    P3Grid = NewGrid(TabItem2, "P3Grid", ThreePhaseRows + 1);
-    page2->addWidget(Layout2);
-    AddWithMargins(page2, P3Grid, {ActionMargin, 0, ActionMargin, 0}, 1);
-
     TabItem4 = Named(new QWidget(TabControl1), "TabItem4");
-    auto* page3 = ColumnOf(TabItem4);
-    OtvodBox = NewList(TabItem4, "OtvodBox", TapCount);
-    KTGrid = NewGrid(TabItem4, "KTGrid", RatioRows + 1);
-    AddWithMargins(page3, OtvodBox, {ActionMargin, 0, ActionMargin, ActionMargin});
-    AddWithMargins(page3, KTGrid, {ActionMargin, 0, ActionMargin, 0}, 1);
 
     Label4 = CreateClosingPage("TabItem3", "Label4", true);
     TabItem3 = Label4->parentWidget();
 
     for (QWidget* page : {TabItem1, TabItem2, TabItem4, TabItem3})
         TabControl1->addWidget(page);
+}
+
+const TMainForm::TThreePhasePage& TMainForm::ThreePhasePage() const
+{
+    if (!FThreePhase.Grid)
+        const_cast<TMainForm*>(this)->BuildThreePhasePage();
+    return FThreePhase;
+}
+
+const TMainForm::TRatioPage& TMainForm::RatioPage() const
+{
+    if (!FRatio.Grid)
+        const_cast<TMainForm*>(this)->BuildRatioPage();
+    return FRatio;
+}
+
+void TMainForm::BuildModePages()
+{
+    ThreePhasePage();
+    RatioPage();
+}
+
+void TMainForm::BuildThreePhasePage()
+{
+    auto& page = FThreePhase;
+    auto* column = ColumnOf(TabItem2);
+    page.Row = Named(new QWidget(TabItem2), "Layout2");
+    page.Row->setFixedHeight(RatioRowHeight);
+    for (auto& underlay : FEditUnderlays) {
+        underlay = new TRectangle(page.Row);
+        underlay->SetFill(look::EditFill);
+        underlay->SetStroke(look::EditBorder, 1, Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
+    }
+    page.Label1 = NewLabel(page.Row, "Label1");
+    page.Edit1 = Named(new QLineEdit(page.Row), "Edit1");
+    page.Label2 = NewLabel(page.Row, "Label2");
+    page.Edit2 = Named(new QLineEdit(page.Row), "Edit2");
+    page.Label1->setText(text::VoltageRatio);
+    page.Label2->setText(text::CurrentRatio);
+    for (QLineEdit* edit : {page.Edit1, page.Edit2}) {
+        edit->setPlaceholderText(text::RatioPrompt);
+        ApplyEditLook(edit);
+        edit->setEnabled(FListsEnabled);
+        PassBackKey(edit);
+    }
+    page.Grid = NewGrid(TabItem2, "P3Grid", ThreePhaseRows + 1);
+    SetGridTexts(page.Grid, PhaseColumnTitles(), ThreePhaseCaptions());
+    Q_ASSERT(FResults.NoLoadTable[0].size() == page.Grid->rowCount() - 1);
+    column->addWidget(page.Row);
+    AddWithMargins(column, page.Grid, {ActionMargin, 0, ActionMargin, 0}, 1);
+    WhenResized(page.Grid, [this] { StringGridResize(FThreePhase.Grid); });
+    WhenResized(page.Row, [this] { Layout2Resize(); });
+    // Widgets made now join the end of the Tab order; they belong after the first page's lists.
+    setTabOrder(WindingBox, page.Edit1);
+    setTabOrder(page.Edit1, page.Edit2);
+}
+
+void TMainForm::BuildRatioPage()
+{
+    auto& page = FRatio;
+    auto* column = ColumnOf(TabItem4);
+    page.TapBox = NewList(TabItem4, "OtvodBox", TapCount);
+    page.Grid = NewGrid(TabItem4, "KTGrid", RatioRows + 1);
+    AddWithMargins(column, page.TapBox, {ActionMargin, 0, ActionMargin, ActionMargin});
+    AddWithMargins(column, page.Grid, {ActionMargin, 0, ActionMargin, 0}, 1);
+    FillTapList();
+    page.TapBox->setEnabled(FListsEnabled);
+    SetGridTexts(page.Grid, PhaseColumnTitles(), RatioCaptions());
+    Q_ASSERT(FResults.RatioTable[0][0].size() == page.Grid->rowCount() - 1);
+    WhenResized(page.Grid, [this] { StringGridResize(FRatio.Grid); });
+    connect(page.TapBox, &QComboBox::currentIndexChanged, this, &TMainForm::OtvodBoxChange);
+    setTabOrder(FThreePhase.Edit2 ? static_cast<QWidget*>(FThreePhase.Edit2) : WindingBox, page.TapBox);
 }
 
 void TMainForm::CreateBottomRows()
@@ -282,8 +340,6 @@ void TMainForm::CreateBottomRows()
 
 void TMainForm::LoadTexts()
 {
-    Label1->setText(text::VoltageRatio);
-    Label2->setText(text::CurrentRatio);
     const std::pair<QComboBox*, const QStringList*> lists[] = {{ModeBox, &ModeNames()},
                                                                {PSourceBox, &SourceNames()},
                                                                {SchemeBox, &SchemeNames()},
@@ -296,20 +352,14 @@ void TMainForm::LoadTexts()
     }
 }
 
-void TMainForm::WriteGridTitles()
-{
-    SetGridTexts(P1Grid, PairColumnTitles(), LowVoltageCaptions());
-    SetGridTexts(P3Grid, PhaseColumnTitles(), ThreePhaseCaptions());
-    SetGridTexts(KTGrid, PhaseColumnTitles(), RatioCaptions());
-}
-
 // Filling the tap list refreshes nothing.
 void TMainForm::FillTapList()
 {
-    const QSignalBlocker quiet(OtvodBox);
+    QComboBox* taps = FRatio.TapBox;
+    const QSignalBlocker quiet(taps);
     for (int tap = 0; tap < TapCount; ++tap)
-        OtvodBox->addItem(TapName(tap));
-    OtvodBox->setCurrentIndex(0);
+        taps->addItem(TapName(tap));
+    taps->setCurrentIndex(0);
 }
 
 int TMainForm::Mode() const
@@ -319,13 +369,16 @@ int TMainForm::Mode() const
 
 int TMainForm::Tap() const
 {
-    return OtvodBox->currentIndex();
+    // Until the ratio page is first reached its list stands at the first tap.
+    return FRatio.TapBox ? FRatio.TapBox->currentIndex() : 0;
 }
 
 void TMainForm::ModeBoxChange()
 {
-    if (const std::optional<TMode> mode = CurrentMode())
-        TabControl1->setCurrentWidget(FModeViews[std::size_t(*mode)].Page);
+    if (const std::optional<TMode> mode = CurrentMode()) {
+        GridOf(*mode); // fills its page before the page shows
+        TabControl1->setCurrentWidget(FModePages[std::size_t(*mode)]);
+    }
     ShowData();
 }
 
@@ -343,21 +396,22 @@ void TMainForm::StringGridResize(QTableWidget* grid)
 
 void TMainForm::Layout2Resize()
 {
-    const auto widths = RatioRowWidths(Layout2->width());
+    const TThreePhasePage& page = FThreePhase;
+    const auto widths = RatioRowWidths(page.Row->width());
     const std::array<double, 6> row{widths.Label, RatioRowGap, widths.Edit,
                                     widths.Label, RatioRowGap, widths.Edit};
     const auto spans = PixelSpans(row);
-    const int height = Layout2->height();
+    const int height = page.Row->height();
     const auto centred = [height](QWidget* widget, const TPixelSpan& span) {
         const int own = widget->sizeHint().height();
         Place(widget, span, (height - own) / 2, own);
     };
-    centred(Label1, spans[0]);
-    centred(Edit1, spans[2]);
-    centred(Label2, spans[3]);
-    centred(Edit2, spans[5]);
-    FEditUnderlays[0]->setGeometry(Edit1->geometry());
-    FEditUnderlays[1]->setGeometry(Edit2->geometry());
+    centred(page.Label1, spans[0]);
+    centred(page.Edit1, spans[2]);
+    centred(page.Label2, spans[3]);
+    centred(page.Edit2, spans[5]);
+    FEditUnderlays[0]->setGeometry(page.Edit1->geometry());
+    FEditUnderlays[1]->setGeometry(page.Edit2->geometry());
 }
 
 void TMainForm::Layout3Resize()

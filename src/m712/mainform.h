@@ -81,14 +81,18 @@ public:
     QComboBox* SchemeBox = nullptr;
     QComboBox* WindingBox = nullptr;
     QTableWidget* P1Grid = nullptr;
-    QWidget* Layout2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QTableWidget* P3Grid = nullptr;
-    QComboBox* OtvodBox = nullptr;
-    QTableWidget* KTGrid = nullptr;
+    // The three-phase page (TabItem2) and the ratio page (TabItem4) are filled when first reached,
+    // through these, or when their mode is first picked: the first window shows neither.
+    QWidget* Layout2() const { return ThreePhasePage().Row; }
+    QLabel* Label1() const { return ThreePhasePage().Label1; }
+    QLineEdit* Edit1() const { return ThreePhasePage().Edit1; }
+    QLabel* Label2() const { return ThreePhasePage().Label2; }
+    QLineEdit* Edit2() const { return ThreePhasePage().Edit2; }
+    QTableWidget* P3Grid() const { return ThreePhasePage().Grid; }
+    QComboBox* OtvodBox() const { return RatioPage().TapBox; }
+    QTableWidget* KTGrid() const { return RatioPage().Grid; }
+    // Fills every mode's page now, for whoever looks them all up by name.
+    void BuildModePages();
     QLabel* Label4 = nullptr;
     window::TInfoRow* InfoRect = nullptr;
     QLabel* Info1 = nullptr;
@@ -128,9 +132,10 @@ private:
     void FormCreate();
     void CreateActions();
     void CreatePages();
+    void BuildThreePhasePage();
+    void BuildRatioPage();
     void CreateBottomRows();
     void LoadTexts();
-    void WriteGridTitles();
     void FillTapList();
 
     // Width rules, run whenever their container changes size.
@@ -159,6 +164,7 @@ private:
     double* LastLevel();
     void ShowGrid(QTableWidget* grid, const testset::TTextTable& table);
     void SetAllInfoColors(const QColor& color);
+    QTableWidget* GridOf(testset::TMode mode);
 
     // Clearing, judging and the protocol (mainform_menu.cpp).
     void AClearModeDataExecute();
@@ -171,13 +177,28 @@ private:
     bool FRegulating = false;
     // The level each regulating mode's last run ended at, for the restore button.
     std::array<double, testset::ModeCount> FLastLevels{};
-    // The page and grid of each mode.
-    struct TModeView
+    // The page of each mode.
+    std::array<QWidget*, testset::ModeCount> FModePages{};
+    struct TThreePhasePage
     {
-        QWidget* Page;
-        QTableWidget* Grid;
+        QWidget* Row = nullptr;
+        QLabel* Label1 = nullptr;
+        QLineEdit* Edit1 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLineEdit* Edit2 = nullptr;
+        QTableWidget* Grid = nullptr;
     };
-    std::array<TModeView, testset::ModeCount> FModeViews{};
+    struct TRatioPage
+    {
+        QComboBox* TapBox = nullptr;
+        QTableWidget* Grid = nullptr;
+    };
+    // Filling a page on first reach changes nothing the form shows, hence const.
+    const TThreePhasePage& ThreePhasePage() const;
+    const TRatioPage& RatioPage() const;
+    TThreePhasePage FThreePhase;
+    TRatioPage FRatio;
+    bool FListsEnabled = true;
     std::uint32_t FLastRefreshTick = 0;
     double FDeviceBarWidth = 0;
     double FTargetBarWidth = 0;

@@ -81,7 +81,7 @@ void TMainForm::ShowData()
 {
     if (const std::optional<TMode> mode = CurrentMode())
         if (const TTextTable* table = ModeRules(*mode).Fill(FResults, Tap()))
-            ShowGrid(FModeViews[std::size_t(*mode)].Grid, *table);
+            ShowGrid(GridOf(*mode), *table);
     ShowResultsToFeatures();
 }
 
@@ -119,6 +119,20 @@ void TMainForm::UpdateTargetBar()
     else if (FTargetBarWidth != 0)
         FTargetBarWidth = 0;
     TaskRect->setGeometry(0, 0, int(std::lround(FTargetBarWidth)), RegLayout->height());
+}
+
+QTableWidget* TMainForm::GridOf(TMode mode)
+{
+    switch (mode) {
+    case TMode::LowVoltage:
+        break;
+    case TMode::NoLoad:
+    case TMode::ShortCircuit:
+        return P3Grid();
+    case TMode::Ratio:
+        return KTGrid();
+    }
+    return P1Grid;
 }
 
 void TMainForm::SetAllInfoColors(const QColor& color)

@@ -44,8 +44,8 @@ void TMainForm::AClearAllDataExecute()
 // The Back key first takes the focus from a ratio box.
 bool TMainForm::TakeBackKey()
 {
-    for (QLineEdit* edit : {Edit1, Edit2})
-        if (edit->hasFocus()) {
+    for (QLineEdit* edit : {FThreePhase.Edit1, FThreePhase.Edit2})
+        if (edit && edit->hasFocus()) {
             edit->clearFocus();
             return true;
         }

@@ -77,8 +77,8 @@ void TMainForm::StartTest()
     if (!mode)
         return;
     const TModeRules& rules = ModeRules(*mode);
-    if (rules.ReadsRatios && (!ParseNumber(Edit1->text(), FResults.VoltageRatio, true) ||
-                              !ParseNumber(Edit2->text(), FResults.CurrentRatio, true)))
+    if (rules.ReadsRatios && (!ParseNumber(Edit1()->text(), FResults.VoltageRatio, true) ||
+                              !ParseNumber(Edit2()->text(), FResults.CurrentRatio, true)))
         return;
     config[0] = rules.ConfigCode;
     rules.ClearEntry(FResults, Choice());
@@ -173,9 +173,12 @@ void TMainForm::SetStepsEnabled(bool enabled)
 
 void TMainForm::SetListsEnabled(bool enabled)
 {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ModeBox, SchemeBox, PSourceBox, WindingBox, Edit1, Edit2, OtvodBox})
-        control->setEnabled(enabled);
+    // A page filled later takes the state from FListsEnabled.
+    FListsEnabled = enabled;
+    for (QWidget* control : std::initializer_list<QWidget*>{ModeBox, SchemeBox, PSourceBox, WindingBox,
+                                                            FThreePhase.Edit1, FThreePhase.Edit2, FRatio.TapBox})
+        if (control)
+            control->setEnabled(enabled);
 }
 
 void TMainForm::ShowRestoreIcon(bool shown)

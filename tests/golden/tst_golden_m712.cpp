@@ -32,7 +32,7 @@ struct TPlayedRun
         TMainForm& form = *F.Form;
         form.ModeBox->setCurrentIndex(mode);
         form.PSourceBox->setCurrentIndex(source);
-        (mode == 3 ? form.OtvodBox : form.WindingBox)->setCurrentIndex(mode == 3 ? choice : std::max(0, choice));
+        (mode == 3 ? form.OtvodBox() : form.WindingBox)->setCurrentIndex(mode == 3 ? choice : std::max(0, choice));
         F.Link.TestSet.TestConfig = {std::uint8_t(mode == 0 ? 1 : mode == 3 ? 3 : 2),
                                      std::uint8_t(form.SchemeBox->currentIndex()),
                                      std::uint8_t(form.WindingBox->currentIndex()), std::uint8_t(source)};
@@ -100,8 +100,8 @@ void PlayTests(TWindowFixture& f, int runningMode)
             return;
         run.Stop();
     }
-    f.Form->Edit1->setText(QStringLiteral("100"));
-    f.Form->Edit2->setText(QStringLiteral("8"));
+    f.Form->Edit1()->setText(QStringLiteral("100"));
+    f.Form->Edit2()->setText(QStringLiteral("8"));
     f.Results.VoltageRatio = 100;
     f.Results.CurrentRatio = 8;
     for (int mode : {1, 2}) {
@@ -157,7 +157,7 @@ private slots:
         PlayTests(f, running ? mode : -1);
         if (!running) {
             f.Form->ModeBox->setCurrentIndex(mode);
-            f.Form->OtvodBox->setCurrentIndex(mode == 3 ? 1 : 0);
+            f.Form->OtvodBox()->setCurrentIndex(mode == 3 ? 1 : 0);
         }
         if (menu) {
             f.Form->ShowMenu();

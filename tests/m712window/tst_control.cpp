@@ -58,8 +58,8 @@ QString Snapshot(const TMainForm& form)
     group("restore", {form.ARestorePower->isEnabled()});
     group("menu", {form.MenuButton->isEnabled()});
     group("lists", {form.ModeBox->isEnabled(), form.SchemeBox->isEnabled(), form.PSourceBox->isEnabled(),
-                    form.WindingBox->isEnabled(), form.Edit1->isEnabled(), form.Edit2->isEnabled(),
-                    form.OtvodBox->isEnabled()});
+                    form.WindingBox->isEnabled(), form.Edit1()->isEnabled(), form.Edit2()->isEnabled(),
+                    form.OtvodBox()->isEnabled()});
     const QColor title = form.TitleColor();
     parts << "title=" + QString(title.alpha() == 0          ? "clear"
                                 : title == QColor(0xFFA500) ? "orange"
@@ -163,8 +163,8 @@ private slots:
     {
         TWindowFixture f;
         f.Form->ModeBox->setCurrentIndex(2);
-        f.Form->Edit1->setText("10");
-        f.Form->Edit2->setText("abc");
+        f.Form->Edit1()->setText("10");
+        f.Form->Edit2()->setText("abc");
         f.Form->AStart->trigger();
         QCOMPARE(f.Dialogs.Texts, QStringList{"Число введено с ошибкой"});
         QCOMPARE(f.Results.VoltageRatio, 10.0f);
@@ -318,7 +318,7 @@ private slots:
         TWindowFixture f;
         EnterRunning(f, 3);
         const double track = f.Form->RegLayout->width();
-        const auto cell = [&f] { return f.Form->KTGrid->item(2, 1)->text(); };
+        const auto cell = [&f] { return f.Form->KTGrid()->item(2, 1)->text(); };
         PutReading(f.Link, statusbit::Data, 50, 0, 10, 4096);
         f.Form->OnData();
         QCOMPARE(cell(), "10.000");

@@ -62,8 +62,8 @@ private slots:
         QCOMPARE(f.Form->TaskRect->width(), 0);
         for (QLabel* cell : {f.Form->Info1, f.Form->Info2, f.Form->Info3, f.Form->Info4, f.Form->Info5})
             QVERIFY(cell->text().isEmpty());
-        QVERIFY(f.Form->Edit1->text().isEmpty());
-        QVERIFY(f.Form->Edit2->text().isEmpty());
+        QVERIFY(f.Form->Edit1()->text().isEmpty());
+        QVERIFY(f.Form->Edit2()->text().isEmpty());
         // The step and restore buttons repeat while held; Stop, Cancel and Start do not.
         for (QToolButton* b : {f.Form->MinusLargeButton, f.Form->MinusSmallButton, f.Form->RestoreButton,
                                f.Form->PlusSmallButton, f.Form->PlusLargeButton})
@@ -131,6 +131,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, property);
         TWindowFixture f;
+        f.Form->BuildModePages();
         QObject* component = f.Form->findChild<QObject*>(name);
         QVERIFY(component);
         QTEST(component->property(property.constData()).toString(), "text");
@@ -183,11 +184,15 @@ private slots:
     {
         QFETCH(QString, name);
         TWindowFixture f;
+        f.Form->BuildModePages();
         auto* list = f.Form->findChild<QComboBox*>(name);
         QVERIFY(list);
         QTEST(Items(list), "items");
         QCOMPARE(list->currentIndex(), 0);
         QCOMPARE(list->height(), 32);
+        list->showPopup();
+        QCOMPARE(list->view()->sizeHintForRow(0), 24);
+        list->hidePopup();
         // Latin A, B, C, Y and the Greek capital delta, as the instrument's papers write them.
         for (const QString& item : Items(list))
             for (QChar c : item)
@@ -216,6 +221,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, captions);
         TWindowFixture f;
+        f.Form->BuildModePages();
         QVERIFY(f.Show());
         auto* grid = f.Form->findChild<QTableWidget*>(name);
         QVERIFY(grid);
@@ -238,6 +244,37 @@ private slots:
         QVERIFY(!grid->isPersistentEditorOpen(grid->item(2, 2)));
         QVERIFY(grid->findChildren<QLineEdit*>().isEmpty());
         QCOMPARE(grid->item(2, 2)->text(), QString());
+    }
+
+    // The pages after the first are filled when first reached: in whichever order that happens,
+    // their controls take their place in the Tab order and the lists' state of the moment.
+    void laterPages_data()
+    {
+        QTest::addColumn<int>("firstMode");
+        QTest::newRow("three-phase page first") << 1;
+        QTest::newRow("ratio page first") << 3;
+    }
+
+    void laterPages()
+    {
+        QFETCH(int, firstMode);
+        TWindowFixture f;
+        f.Form->SetUIState(TUIState::Starting);
+        QVERIFY(!(firstMode == 1 ? static_cast<QWidget*>(f.Form->Edit1()) : f.Form->OtvodBox())->isEnabled());
+        f.Form->SetUIState(TUIState::Idle);
+        f.Form->BuildModePages();
+        const QStringList order{"ModeBox", "PSourceBox", "SchemeBox", "WindingBox",
+                                "Edit1", "Edit2", "OtvodBox", "MinusLargeButton"};
+        QStringList chain;
+        QWidget* w = f.Form->ModeBox;
+        do {
+            if (order.contains(w->objectName()))
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != f.Form->ModeBox);
+        QCOMPARE(chain, order);
+        for (QWidget* control : std::initializer_list<QWidget*>{f.Form->Edit1(), f.Form->Edit2(), f.Form->OtvodBox()})
+            QVERIFY(control->isEnabled());
     }
 
     void modePages_data()
@@ -268,10 +305,10 @@ private slots:
         f.Results.ShortCircuitData.Status = 1;
         f.Results.ShortCircuitData.PhaseVoltage = {7, 8, 9};
         f.Form->ModeBox->setCurrentIndex(1);
-        QCOMPARE(f.Form->P3Grid->item(2, 1)->text(), "100.00");
+        QCOMPARE(f.Form->P3Grid()->item(2, 1)->text(), "100.00");
         f.Form->ModeBox->setCurrentIndex(2);
         QCOMPARE(f.Form->TabControl1->currentWidget(), f.Form->TabItem2);
-        QCOMPARE(f.Form->P3Grid->item(2, 1)->text(), "7.000");
+        QCOMPARE(f.Form->P3Grid()->item(2, 1)->text(), "7.000");
     }
 
     void sourceAndTapRefresh()
@@ -287,9 +324,9 @@ private slots:
         f.Results.RatioData[4].Status = 1;
         f.Results.RatioData[4].LowPhaseVoltage = {3, 3, 3};
         f.Form->ModeBox->setCurrentIndex(3);
-        QCOMPARE(f.Form->KTGrid->item(2, 1)->text(), QString());
-        f.Form->OtvodBox->setCurrentIndex(4);
-        QCOMPARE(f.Form->KTGrid->item(2, 1)->text(), "3.000");
+        QCOMPARE(f.Form->KTGrid()->item(2, 1)->text(), QString());
+        f.Form->OtvodBox()->setCurrentIndex(4);
+        QCOMPARE(f.Form->KTGrid()->item(2, 1)->text(), "3.000");
     }
 
     void computedWidths()
@@ -378,21 +415,21 @@ private slots:
         QCOMPARE(RightEdge(form.MinusSmallButton), form.RestoreButton->x());
         QVERIFY(std::abs(form.RestoreButton->width() - StepButtonWidth(row3)) <= 1);
 
-        const int row2 = form.Layout2->width();
-        QCOMPARE(form.Label1->x(), 0);
-        QCOMPARE(form.Edit1->x(), RightEdge(form.Label1) + 6);
-        QCOMPARE(form.Label2->x(), RightEdge(form.Edit1));
-        QCOMPARE(form.Edit2->x(), RightEdge(form.Label2) + 6);
-        QCOMPARE(RightEdge(form.Edit2), row2);
-        QCOMPARE(form.Edit1->y(), (form.Layout2->height() - form.Edit1->height()) / 2);
+        const int row2 = form.Layout2()->width();
+        QCOMPARE(form.Label1()->x(), 0);
+        QCOMPARE(form.Edit1()->x(), RightEdge(form.Label1()) + 6);
+        QCOMPARE(form.Label2()->x(), RightEdge(form.Edit1()));
+        QCOMPARE(form.Edit2()->x(), RightEdge(form.Label2()) + 6);
+        QCOMPARE(RightEdge(form.Edit2()), row2);
+        QCOMPARE(form.Edit1()->y(), (form.Layout2()->height() - form.Edit1()->height()) / 2);
 
-        const auto columns = GridColumnWidths(form.P3Grid->width());
+        const auto columns = GridColumnWidths(form.P3Grid()->width());
         int total = 0;
         for (int c = 0; c < 4; ++c) {
-            QVERIFY(std::abs(form.P3Grid->columnWidth(c) - columns[std::size_t(c)]) <= 1);
-            total += form.P3Grid->columnWidth(c);
+            QVERIFY(std::abs(form.P3Grid()->columnWidth(c) - columns[std::size_t(c)]) <= 1);
+            total += form.P3Grid()->columnWidth(c);
         }
-        QCOMPARE(total, form.P3Grid->width() - 10);
+        QCOMPARE(total, form.P3Grid()->width() - 10);
     }
 
     void sideMenu()

@@ -69,7 +69,7 @@ QString SavedCopies(const TResults& results)
 // The value cells of the grid of the selected mode, row by row.
 QStringList ValueCells(const TMainForm& form)
 {
-    const QTableWidget* grid = form.Mode() == 0 ? form.P1Grid : form.Mode() == 3 ? form.KTGrid : form.P3Grid;
+    const QTableWidget* grid = form.Mode() == 0 ? form.P1Grid : form.Mode() == 3 ? form.KTGrid() : form.P3Grid();
     QStringList cells;
     for (int r = 1; r < grid->rowCount(); ++r)
         for (int c = 1; c < grid->columnCount(); ++c)
@@ -117,7 +117,7 @@ private slots:
         const QString saved = SavedCopies(f.Results);
         auto& form = *f.Form;
         form.ModeBox->setCurrentIndex(mode);
-        form.OtvodBox->setCurrentIndex(2);
+        form.OtvodBox()->setCurrentIndex(2);
         const QStringList shown = ValueCells(form);
         QVERIFY(!AllEmpty(shown));
         f.Dialogs.Answer = yes ? shell::TDialogAnswer::Yes : shell::TDialogAnswer::No;
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(exports, 1);
         QCOMPARE(exported, (QStringList{"2,250", "2,250", "2,250", "7,500"}));
         QCOMPARE(separatorDuringExport, QChar('.'));
-        QCOMPARE(form.P3Grid->item(2, 1)->text(), "2.250");
+        QCOMPARE(form.P3Grid()->item(2, 1)->text(), "2.250");
         form.ShowData();
         QCOMPARE(f.Results.ShortCircuitTable[0].at(1), "2.250");
     }
@@ -250,7 +250,7 @@ private slots:
         QVERIFY(f.Show());
         auto& form = *f.Form;
         form.ModeBox->setCurrentIndex(1);
-        for (QLineEdit* edit : {form.Edit1, form.Edit2}) {
+        for (QLineEdit* edit : {form.Edit1(), form.Edit2()}) {
             edit->setFocus();
             QTRY_VERIFY(edit->hasFocus());
             QTest::keyRelease(edit, Qt::Key_Back);

@@ -50,7 +50,7 @@ int RunProgram(TTestProgram& program, const std::function<void(TMainForm&, files
 
 QString VoltageCell(const TMainForm& form)
 {
-    return form.P3Grid->item(2, 1)->text();
+    return form.P3Grid()->item(2, 1)->text();
 }
 
 // A no-load run at rated voltage, stopped after it measured; no thread runs, the test plays it.

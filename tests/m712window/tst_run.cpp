@@ -58,7 +58,7 @@ QByteArray RecordOf(const TResults& results, int mode, int tap)
 // The first voltage cell of the mode's grid.
 QString VoltageCell(const TMainForm& form, int mode)
 {
-    const QTableWidget* grid = mode == 0 ? form.P1Grid : mode == 3 ? form.KTGrid : form.P3Grid;
+    const QTableWidget* grid = mode == 0 ? form.P1Grid : mode == 3 ? form.KTGrid() : form.P3Grid();
     return grid->item(2, 1)->text();
 }
 
@@ -106,7 +106,7 @@ private slots:
         Prefill(f.Results);
         const TResults before = f.Results;
         auto& form = *f.Form;
-        form.OtvodBox->setCurrentIndex(Tap);
+        form.OtvodBox()->setCurrentIndex(Tap);
         form.ModeBox->setCurrentIndex(mode);
         QCOMPARE(VoltageCell(form, mode), "1.500");
 

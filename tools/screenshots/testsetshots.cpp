@@ -39,15 +39,15 @@ void TTestSetShooter::Choose(int mode, int tap, int winding)
 {
     FForm.ModeBox->setCurrentIndex(mode);
     if (tap >= 0)
-        FForm.OtvodBox->setCurrentIndex(tap);
+        FForm.OtvodBox()->setCurrentIndex(tap);
     if (winding >= 0)
         FForm.WindingBox->setCurrentIndex(winding);
 }
 
 void TTestSetShooter::SetRatios(const QString& voltage, const QString& current)
 {
-    FForm.Edit1->setText(voltage);
-    FForm.Edit2->setText(current);
+    FForm.Edit1()->setText(voltage);
+    FForm.Edit2()->setText(current);
 }
 
 bool TTestSetShooter::Start()
@@ -110,9 +110,9 @@ QTableWidget* TTestSetShooter::Grid() const
     case 0:
         return FForm.P1Grid;
     case 3:
-        return FForm.KTGrid;
+        return FForm.KTGrid();
     default:
-        return FForm.P3Grid;
+        return FForm.P3Grid();
     }
 }
 
