@@ -1,8 +1,8 @@
 # Sourced, after e2e_judge.sh, by the end-to-end tests of a transformer's history: two tests of one simulated
 # transformer years apart, the later one with a fault, compared as the simulator's truth says.
 #   e2e_earlier_program PROGRAM DAYS: prints a program that is PROGRAM run DAYS days in the past
-#       (libfaketime; the monotonic clock left alone so that timers run as ever); fails where
-#       libfaketime is missing;
+#       (libfaketime; the monotonic clock and the files' times left alone, so that timers run and
+#       caches and lock files age as ever); fails where libfaketime is missing;
 #   e2e_comparison_lines FILE: the comparison's lines (as the judgement view copies them and
 #       m712-archive compare prints them) as "compare <key> flag|same"; items not compared give nothing;
 #   e2e_check_comparison FILE TRUTH KEY...: those against the truth's "compare" lines, and every
@@ -21,7 +21,7 @@ e2e_earlier_program() {
     local wrapper=$E2E_HOME/earlier-$(basename "$1")
     cat >"$wrapper" <<WRAP
 #!/bin/sh
-export LD_PRELOAD="$lib" FAKETIME="-$2d" FAKETIME_DONT_FAKE_MONOTONIC=1
+export LD_PRELOAD="$lib" FAKETIME="-$2d" FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 exec "$1" "\$@"
 WRAP
     chmod +x "$wrapper"
