@@ -18,10 +18,13 @@ e2e_earlier_program() {
     local lib
     lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
     [ -n "$lib" ] || return 1
+    # A sanitizer build's runtime must come first among the preloaded libraries.
+    local asan
+    asan=$(ldd "$1" 2>/dev/null | awk '/libasan/ { print $3 }')
     local wrapper=$E2E_HOME/earlier-$(basename "$1")
     cat >"$wrapper" <<WRAP
 #!/bin/sh
-export LD_PRELOAD="$lib" FAKETIME="-$2d" FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
+export LD_PRELOAD="${asan:+$asan }$lib" FAKETIME="-$2d" FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 exec "$1" "\$@"
 WRAP
     chmod +x "$wrapper"
