@@ -84,6 +84,19 @@ if(WIN32)
     if(NOT m712_sqlite)
       message(FATAL_ERROR \"windeployqt did not deploy the SQLite driver (sqldrivers/qsqlite.dll) the archive needs\")
     endif()")
+  # What windeployqt leaves out: QtKeychain, libpq behind the QPSQL driver (the shared archive), the
+  # compiler's runtime. Found in Qt's and QtKeychain's folders, the compiler's and the folders named in
+  # M712_WINDOWS_DLL_DIRS (PostgreSQL's bin, for one).
+  find_package(Qt6Keychain REQUIRED)
+  set(M712_WINDOWS_DLL_DIRS "" CACHE PATH "Folders holding the DLLs the installation needs beyond Qt's (libpq.dll)")
+  get_filename_component(m712_compiler_bin ${CMAKE_CXX_COMPILER} DIRECTORY)
+  set(m712_dll_dirs ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} $<TARGET_FILE_DIR:Qt6Keychain::Qt6Keychain>
+      ${m712_compiler_bin} ${M712_WINDOWS_DLL_DIRS})
+  install(CODE "set(M712_BIN \"\${CMAKE_INSTALL_PREFIX}/bin\")
+    set(M712_DLL_DIRS \"${m712_dll_dirs}\")
+    set(M712_OBJDUMP \"${CMAKE_OBJDUMP}\")
+    set(M712_REQUIRED \"sqldrivers/qsqlpsql.dll;libpq.dll\")
+    include(\"${m712_pkg_src}/windlls.cmake\")")
   set(CPACK_GENERATOR NSIS)
 else()
   # What the Debian packages ship beside each program: menu entry, icon, metainfo, copyright and
