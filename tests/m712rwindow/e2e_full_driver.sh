@@ -11,7 +11,10 @@
 #   history-store    AB on taps 2, 3 and 4 stored in the archive from the side menu;
 #   history-compare  the same cells again, then the judgement view's text with its comparison with
 #            the earlier test, the protocol (which stores them) and the side menu's store finding
-#            them there already.
+#            them there already;
+#   shared-store     as history-store, then synchronised with the server from the archive view;
+#   shared-compare   the same cells again, stored and synchronised (which brings the other laptop's
+#            test of the transformer), then the judgement view's text.
 # Files go to $E2E_HOME/Documents; the test script checks them.
 set -uo pipefail
 . "$(dirname "$0")/../support/e2e_driver.sh"
@@ -22,6 +25,7 @@ docs=$E2E_HOME/Documents
 JudgementEntry=5 # "Оценка" in the side menu
 ProtocolEntry=6  # "Протокол испытаний"
 ArchiveStoreEntry=7 # "Сохранить в архив"
+ArchiveViewEntry=8  # "Архив"
 LocalPortHex=25FD # 9701, the program's own port while a run has it open
 
 focus_window() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
@@ -197,6 +201,18 @@ history_compare_part() {
     store_in_archive "Эти результаты уже есть в архиве."
 }
 
+shared_store_part() {
+    history_store_part
+    e2e_sync_archive "$window" "$ArchiveViewEntry" "M712R" "отправлено испытаний: 1; получено: 0"
+}
+
+shared_compare_part() {
+    measure_taps
+    store_in_archive "Результаты сохранены в архив."
+    e2e_sync_archive "$window" "$ArchiveViewEntry" "M712R" "отправлено испытаний: 1; получено: 1"
+    judgements
+}
+
 # The program has ended; a zombie counts as ended (run.sh reaps it only after the driver).
 ended() { [ ! -e "/proc/$pid" ] || [ "$(awk '$1 == "State:" { print $2 }' "/proc/$pid/status" 2>/dev/null)" = Z ]; }
 
@@ -222,5 +238,7 @@ taps) taps_part ;;
 close) close_part ;;
 history-store) history_store_part ;;
 history-compare) history_compare_part ;;
+shared-store) shared_store_part ;;
+shared-compare) shared_compare_part ;;
 *) e2e_fail "unknown part '${E2E_FULL_PART:-}'" ;;
 esac

@@ -137,6 +137,25 @@ e2e_store_in_archive() {
     e2e_gone "$box" 30 || e2e_fail "the message stayed open"
 }
 
+# e2e_sync_archive WINDOW ENTRY PROGRAM SUMMARY: the side menu's archive view (entry ENTRY), its
+# "Синхронизировать", an empty password (the test's server trusts its socket; no keyring runs, so it
+# is asked) and the result, which must hold SUMMARY; then the view is closed. The view is given a
+# known size: its buttons sit at its bottom right.
+e2e_sync_archive() {
+    e2e_menu "$1" "$2"
+    local view box
+    view=$(e2e_dialog "^$3 — Архив\$" 30)
+    [ -n "$view" ] || e2e_fail "no archive view"
+    xdotool windowsize --sync "$view" 700 500
+    e2e_click "$view" 367 477 # "Синхронизировать"
+    e2e_answer_dialog "Пароль" ""
+    box=$(e2e_expect_message "Information" "Синхронизировано: $4") || exit 1
+    xdotool windowfocus --sync "$box" key Return
+    e2e_gone "$box" 30 || e2e_fail "the result stayed open"
+    xdotool windowfocus --sync "$view" key Escape
+    e2e_gone "$view" 30 || e2e_fail "the archive view stayed open"
+}
+
 # e2e_instrument_gone: the instrument was taken away during a run. The run's error comes first, then,
 # once the stop could not be confirmed, the warning that the instrument may still be on; OK to both.
 e2e_instrument_gone() {
