@@ -10,7 +10,6 @@
 #include "features/archive/texts.h"
 #include "history/history.h"
 #include "server/connection.h"
-#include "server/serverschema.h"
 #include "shell/inifile.h"
 
 #include <QCheckBox>
@@ -179,12 +178,8 @@ private slots:
     void init()
     {
         FDir = std::make_unique<QTemporaryDir>();
-        FDatabase = FServer.CreateDatabase();
-        QVERIFY(!FDatabase.isEmpty());
-        const server::TInitResult init = server::ServerInit(FServer.Settings(FDatabase));
-        QVERIFY2(init.Done, qPrintable(init.Message));
-        QCOMPARE(FServer.CreateRole(QStringLiteral("crew"), server::CrewRole), QString());
-        QCOMPARE(FServer.CreateRole(QStringLiteral("viewer"), server::ViewerRole), QString());
+        const QString failed = FServer.CreateArchive(FDatabase);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // Laptop A stores a test and synchronises; laptop B, holding its own new test of the same
