@@ -18,7 +18,7 @@ namespace server {
 enum class TScope {
     Local,   // the transformers the local archive holds
     Serials, // the transformers of the given serial numbers
-    Place,   // the transformers with a test whose place contains the given text, in any case
+    Place,   // the transformers with a test whose place contains the given text, capitals or not
     All,     // every transformer on the server
 };
 

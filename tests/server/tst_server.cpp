@@ -204,7 +204,7 @@ private slots:
     }
 
     // What a laptop fetches for each scope and which of its transformers count as synchronised:
-    // a place is matched in any case, Cyrillic too, whatever the server's locale (the test's has
+    // a place is matched capitals or not, Cyrillic too, whatever the server's locale (the test's has
     // none), its "%" and "_" are characters, and a matching test brings its transformer's whole history.
     void scopes_data()
     {
