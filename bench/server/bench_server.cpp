@@ -1,8 +1,8 @@
 // The shared archive on a PostgreSQL server on this machine (started by the benchmark in a
 // temporary folder, as the tests start theirs): a laptop's 1,000 new tests (125 transformers, 8
 // each) pushed to an empty server; a synchronisation with nothing new; one transformer's history
-// fetched by a new laptop from a server holding 100,000 tests. Each figure is the median of its
-// runs, with the fastest and slowest.
+// fetched by a new laptop from a server holding 100,000 tests, and the transformers of a place (each
+// copy's place its own). Each figure is the median of its runs, with the fastest and slowest.
 //   bench_server [runs]
 #include "archive/archivefixture.h"
 #include "server/pgserver.h"
@@ -84,7 +84,8 @@ server::TSyncReport Sync(archive::TArchive& laptop, const server::TServerSetting
     return server::Synchronise(laptop, settings, request);
 }
 
-// The server's tests made 100-fold by SQL: 99 copies of every transformer, its plates and tests.
+// The server's tests made 100-fold by SQL: 99 copies of every transformer, its plates and tests,
+// each copy at a place of its own ("ПС «Северная» 42").
 const QStringList Multiply{
     QStringLiteral("CREATE TEMP TABLE copies AS SELECT t.id AS origin, k FROM m712.transformers t, "
                    "generate_series(1, %1) k")
@@ -99,7 +100,7 @@ const QStringList Multiply{
     QStringLiteral("INSERT INTO m712.tests (uuid, transformer_id, kind, instrument, test_utc, utc_offset, operator, "
                    "place, winding_temperature, ambient_temperature, data, data_sha256, nameplate_id, note, factory, "
                    "verdict, verdicts, stored_utc) SELECT gen_random_uuid(), ct.id, s.kind, s.instrument, s.test_utc, "
-                   "s.utc_offset, s.operator, s.place, s.winding_temperature, s.ambient_temperature, s.data, "
+                   "s.utc_offset, s.operator, s.place || ' ' || c.k, s.winding_temperature, s.ambient_temperature, s.data, "
                    "s.data_sha256, cn.id, s.note, s.factory, s.verdict, s.verdicts, s.stored_utc FROM m712.tests s "
                    "JOIN m712.transformers t ON t.id = s.transformer_id JOIN copies c ON c.origin = t.id JOIN "
                    "m712.transformers ct ON ct.serial = t.serial || '/' || c.k AND ct.maker = t.maker AND "
@@ -189,6 +190,24 @@ int main(int argc, char** argv)
                       const auto report = Sync(*newLaptop, pg.Settings(database, QStringLiteral("crew")), request);
                       return report.Outcome == server::TSyncOutcome::Done && report.Received == TestsEach;
                   }));
+    // A place's transformers: the server's 100 places compared here, then 125 transformers' 1,000 tests.
+    const auto fetchPlace = [&](const QString& place, int tests) {
+        return [&, place, tests](int) {
+            server::TSyncRequest request;
+            request.Scope = server::TScope::Place;
+            request.Place = place;
+            const auto report = Sync(*newLaptop, pg.Settings(database, QStringLiteral("crew")), request);
+            return report.Outcome == server::TSyncOutcome::Done && report.Received == tests;
+        };
+    };
+    const auto emptyLaptop = [&](int i) {
+        newLaptop.reset();
+        newLaptop = std::make_unique<archive::TArchive>(dir.filePath(QStringLiteral("place%1.sqlite").arg(i)));
+    };
+    Print("a place matching nothing, 100,000 tests on the server",
+          Measure(runs * 4, emptyLaptop, fetchPlace(QStringLiteral("Заречная"), 0)));
+    Print("a place's 125 transformers (1,000 tests) fetched anew",
+          Measure(runs, emptyLaptop, fetchPlace(QStringLiteral("северная» 42"), Transformers * TestsEach)));
     laptop.reset();
     newLaptop.reset();
     pg.Stop();

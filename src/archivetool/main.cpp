@@ -56,9 +56,10 @@ const QString HelpText = QStringLiteral(
     "  server-init       создать или обновить общий архив на сервере PostgreSQL и роли\n"
     "                    m712_crew (чтение и добавление) и m712_viewer (только чтение);\n"
     "                    выполняет администратор сервера\n"
-    "  sync [--serial НОМЕР ... | --all]  синхронизировать архив с сервером: отправить\n"
-    "                    испытания, которых на сервере нет, и получить испытания\n"
-    "                    трансформаторов этого архива (или с указанными номерами, или все)\n"
+    "  sync [--serial НОМЕР ... | --place ТЕКСТ | --all]  синхронизировать архив с\n"
+    "                    сервером: отправить испытания, которых на сервере нет, и получить\n"
+    "                    испытания трансформаторов этого архива (или с указанными номерами,\n"
+    "                    или испытанных в месте, содержащем ТЕКСТ, или все)\n"
     "\n"
     "Параметры:\n"
     "  --archive ФАЙЛ    архив (по умолчанию переменная M712_ARCHIVE или\n"
@@ -69,7 +70,8 @@ const QString HelpText = QStringLiteral(
     "  --serial НОМЕР    заводской номер, если в паспорте его нет или он другой\n"
     "  --maker ТЕКСТ     изготовитель трансформатора\n"
     "  --operator ФИО    кто провёл испытание\n"
-    "  --place МЕСТО     место испытания\n"
+    "  --place МЕСТО     место испытания (sync: трансформаторы, у которых место\n"
+    "                    хотя бы одного испытания содержит МЕСТО, без учёта регистра)\n"
     "  --note ТЕКСТ      примечание\n"
     "  --factory         заводское испытание\n"
     "  --instrument ТЕКСТ  прибор (наименование, номер)\n"
@@ -195,7 +197,7 @@ std::vector<TCommand> Commands(const TOptions& o)
         {QStringLiteral("server-init"), {}, {&o.Host, &o.Port, &o.Dbname, &o.User, &o.Service, &o.NoTls}, {}},
         {QStringLiteral("sync"),
          {},
-         {&o.Host, &o.Port, &o.Dbname, &o.User, &o.Service, &o.NoTls, &o.Serial, &o.Everything},
+         {&o.Host, &o.Port, &o.Dbname, &o.User, &o.Service, &o.NoTls, &o.Serial, &o.Place, &o.Everything},
          {}},
     };
 }
@@ -243,14 +245,16 @@ QString CheckCommandLine(QCommandLineParser& parser, const TOptions& o, TCommand
         for (const QString& value : parser.values(*option))
             if (const int most = option == &o.Note ? MaxNoteLength : MaxTextLength; value.size() > most)
                 return QStringLiteral("«%1» длиннее %2 знаков").arg(Dashed(*option)).arg(most);
-    if (parser.isSet(o.Serial) && parser.isSet(o.Everything))
-        return QStringLiteral("укажите либо «--serial», либо «--all»");
+    if (int(parser.isSet(o.Serial)) + int(parser.isSet(o.Place)) + int(parser.isSet(o.Everything)) > 1)
+        return QStringLiteral("укажите что-то одно: «--serial», «--place» или «--all»");
     if (parser.isSet(o.Port) && ParsePort(parser.value(o.Port)) == 0)
         return QStringLiteral("неверный порт «%1»: нужно число от 1 до 65535").arg(parser.value(o.Port));
     if (parser.isSet(o.Serial))
         for (const QString& serial : parser.values(o.Serial))
             if (serial.trimmed().isEmpty())
                 return QStringLiteral("пустой заводской номер в «--serial»");
+    if (command.Name == QLatin1String("sync") && parser.isSet(o.Place) && parser.value(o.Place).trimmed().isEmpty())
+        return QStringLiteral("пустое место в «--place»");
     if (parser.isSet(o.Date) && !ParseDate(parser.value(o.Date)).isValid())
         return QStringLiteral(
                    "неверная дата «%1» в «--date»: нужна ДД.ММ.ГГГГ [ЧЧ:ММ] или ГГГГ-ММ-ДДTЧЧ:ММ[+ЧЧ:ММ]")
@@ -333,6 +337,10 @@ private:
         if (FParser.isSet(O.Serial)) {
             request.Scope = server::TScope::Serials;
             request.Serials = FParser.values(O.Serial);
+        }
+        if (FParser.isSet(O.Place)) {
+            request.Scope = server::TScope::Place;
+            request.Place = FParser.value(O.Place);
         }
         const server::TSyncReport report = server::Synchronise(archive, ServerSettings(), request);
         switch (report.Outcome) {

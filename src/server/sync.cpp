@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace server {
@@ -179,18 +180,46 @@ template <typename F> auto Retrying(F&& attempt)
     }
 }
 
+// The server's places that contain `text`, whatever its case, compared here: the server's lower()
+// and ILIKE fold only what its locale knows (no Cyrillic under "C"), and the user's text is never
+// a pattern.
+QJsonArray PlacesContaining(const QSqlDatabase& db, const QString& text)
+{
+    QJsonArray places;
+    TStatement all(db, QStringLiteral("SELECT DISTINCT place FROM m712.tests"));
+    QSqlQuery& q = all.Run({});
+    while (q.next())
+        if (const QString place = q.value(0).toString(); place.contains(text, Qt::CaseInsensitive))
+            places.append(place);
+    return places;
+}
+
+QStringList Trimmed(const QStringList& texts)
+{
+    QStringList trimmed;
+    for (const QString& text : texts)
+        trimmed << text.trimmed();
+    return trimmed;
+}
+
 // What the request covers on the server, as a condition on `t` with its bound value.
-std::pair<QString, QVariantList> ScopeCondition(const TSyncRequest& request,
+std::pair<QString, QVariantList> ScopeCondition(const QSqlDatabase& db, const TSyncRequest& request,
                                                 const std::vector<TTransformerIdentity>& local)
 {
-    if (request.Scope == TScope::All)
+    switch (request.Scope) {
+    case TScope::All:
         return {QStringLiteral("true"), {}};
-    QJsonArray values;
-    if (request.Scope == TScope::Serials) {
-        for (const QString& serial : request.Serials)
-            values.append(serial.trimmed());
-        return {QStringLiteral("t.serial IN (SELECT json_array_elements_text(?::json))"), {Json(values)}};
+    case TScope::Serials:
+        return {QStringLiteral("t.serial IN (SELECT json_array_elements_text(?::json))"),
+                {Json(QJsonArray::fromStringList(Trimmed(request.Serials)))}};
+    case TScope::Place:
+        return {QStringLiteral("t.id IN (SELECT p.transformer_id FROM m712.tests p WHERE p.place IN "
+                               "(SELECT json_array_elements_text(?::json)))"),
+                {Json(PlacesContaining(db, request.Place.trimmed()))}};
+    case TScope::Local:
+        break;
     }
+    QJsonArray values;
     for (const TTransformerIdentity& who : local)
         values.append(QJsonObject{{"serial", who.Serial}, {"maker", who.Maker}, {"type", who.Type}});
     return {QStringLiteral("(t.serial, t.maker, t.type) IN (SELECT x.serial, x.maker, x.type FROM "
@@ -235,17 +264,20 @@ public:
 
     bool Receive()
     {
-        const auto [condition, values] = ScopeCondition(FRequest, FExchange.Identities());
+        const auto [condition, values] = ScopeCondition(FDb, FRequest, FExchange.Identities());
         const QSet<QString> here = FExchange.HeldOrKnown(FServer);
         std::vector<QString> missing;
         {
-            TStatement uuids(FDb, QStringLiteral("SELECT s.uuid FROM m712.tests s JOIN m712.transformers t ON "
-                                                 "t.id = s.transformer_id WHERE %1 ORDER BY s.id")
+            TStatement uuids(FDb, QStringLiteral("SELECT s.uuid, t.serial, t.maker, t.type FROM m712.tests s JOIN "
+                                                 "m712.transformers t ON t.id = s.transformer_id WHERE %1 ORDER BY s.id")
                                       .arg(condition));
             QSqlQuery& q = uuids.Run(values);
-            while (q.next())
+            while (q.next()) {
                 if (const QString uuid = q.value(0).toString(); !here.contains(uuid))
                     missing.push_back(uuid);
+                if (FRequest.Scope == TScope::Place)
+                    FListed.insert({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+            }
         }
         TStatement fetch(FDb, QStringLiteral("SELECT %1 FROM m712.tests s JOIN m712.transformers t ON t.id = "
                                              "s.transformer_id JOIN m712.nameplates n ON n.id = s.nameplate_id "
@@ -279,13 +311,30 @@ public:
     void NoteSynchronised()
     {
         std::vector<TTransformerIdentity> covered;
+        const QStringList serials = Trimmed(FRequest.Serials);
         for (const TTransformerIdentity& who : FExchange.Identities())
-            if (FRequest.Scope != TScope::Serials || FRequest.Serials.contains(who.Serial))
+            if (Covered(who, serials))
                 covered.push_back(who);
         FExchange.MarkSynced(FServer, covered, QDateTime::currentMSecsSinceEpoch());
     }
 
 private:
+    bool Covered(const TTransformerIdentity& who, const QStringList& serials) const
+    {
+        switch (FRequest.Scope) {
+        case TScope::Serials:
+            return serials.contains(who.Serial);
+        case TScope::Place:
+            // Which transformers a place text matches is the server's to say: those it listed,
+            // whose history is now here in full.
+            return FListed.count(who) > 0;
+        case TScope::Local:
+        case TScope::All:
+            break;
+        }
+        return true;
+    }
+
     std::vector<QString> SendTombstones(const std::vector<TTravellingTombstone>& batch)
     {
         std::vector<QString> known;
@@ -338,6 +387,7 @@ private:
     QString FServer;
     const TSyncRequest& FRequest;
     TSyncReport& FReport;
+    std::set<TTransformerIdentity, TByIdentity> FListed; // the transformers whose tests the server listed
 };
 
 } // namespace
@@ -345,6 +395,11 @@ private:
 TSyncReport Synchronise(archive::TArchive& archive, const TServerSettings& settings, const TSyncRequest& request)
 {
     TSyncReport report;
+    if (request.Scope == TScope::Place && request.Place.trimmed().isEmpty()) {
+        // An empty text would be in every place: the whole server, which nobody asked for.
+        report.Message = QStringLiteral("не указано место испытаний");
+        return report;
+    }
     if (archive.Status().Access != archive::TAccess::ReadWrite) {
         report.Outcome = TSyncOutcome::Unwritable;
         report.Message = archive.Status().Message.isEmpty() ? QStringLiteral("архив открыт только для чтения")

@@ -18,6 +18,7 @@ namespace server {
 enum class TScope {
     Local,   // the transformers the local archive holds
     Serials, // the transformers of the given serial numbers
+    Place,   // the transformers with a test whose place contains the given text, capitals or not
     All,     // every transformer on the server
 };
 
@@ -32,6 +33,7 @@ struct TSyncRequest
 {
     TScope Scope = TScope::Local;
     QStringList Serials;
+    QString Place;
     int BatchSize = 200; // tests per transaction
     std::function<void(const TSyncProgress&)> Progress;
     const std::atomic_bool* Cancel = nullptr;

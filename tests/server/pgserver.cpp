@@ -1,5 +1,7 @@
 #include "pgserver.h"
 
+#include "server/serverschema.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -180,6 +182,21 @@ QString TPgServer::CreateDatabase()
     const QString name = QStringLiteral("archive%1").arg(++FDatabases);
     const QStringList errors = Sql(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name});
     return errors.join(QString()).isEmpty() ? name : QString();
+}
+
+QString TPgServer::CreateArchive(QString& database)
+{
+    database = CreateDatabase();
+    if (database.isEmpty())
+        return QStringLiteral("no database made");
+    if (const server::TInitResult init = server::ServerInit(Settings(database)); !init.Done)
+        return init.Message;
+    for (const auto& [role, group] : {std::pair{QStringLiteral("crew"), server::CrewRole},
+                                      std::pair{QStringLiteral("viewer"), server::ViewerRole},
+                                      std::pair{QStringLiteral("outsider"), QString()}})
+        if (const QString failed = CreateRole(role, group); !failed.isEmpty())
+            return failed;
+    return {};
 }
 
 QString TPgServer::CreateRole(const QString& name, const QString& group)

@@ -35,6 +35,9 @@ public:
 
     // A new empty database.
     QString CreateDatabase();
+    // A new database made ours by server-init, and the login roles "crew", "viewer" and
+    // "outsider" (in the crew group, the viewer group, neither); why not, empty when made.
+    QString CreateArchive(QString& database);
     // Login roles, as an administrator makes them, in the given group (none: none).
     QString CreateRole(const QString& name, const QString& group);
     // SQL as `user` on `database`; the error text of each statement, empty where it ran.

@@ -6,11 +6,11 @@
 
 #include "archive/archive.h"
 #include "features/archive/archiveview.h"
+#include "features/archive/fetchdialog.h"
 #include "features/archive/serverdialog.h"
 #include "features/archive/texts.h"
 #include "history/history.h"
 #include "server/connection.h"
-#include "server/serverschema.h"
 #include "shell/inifile.h"
 
 #include <QCheckBox>
@@ -109,6 +109,13 @@ private:
     QByteArray FValue;
 };
 
+// Typed key by key as the user would; QTest::keyClicks takes Latin-1 alone.
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // A minute from `since` until now as the column shows it, at the start of `cell`: the clock may
 // pass a minute while the test runs.
 bool SyncedSince(const QDateTime& since, const QString& cell)
@@ -152,11 +159,11 @@ class TArchiveSyncTest : public QObject
 
     TLaptop Laptop(const QString& name) { return Laptop(name, FServer.Settings(FDatabase, QStringLiteral("crew"))); }
 
-    // Presses the view's button and waits for the run's end; the message it showed.
-    static QString Synchronise(TArchiveView& view)
+    // Presses one of the view's server buttons and waits for the run's end; the message it showed.
+    static QString Synchronise(TArchiveView& view, QPushButton* button = nullptr)
     {
         testing::TDialogFake dialogs;
-        view.SyncButton->click();
+        (button ? button : view.SyncButton)->click();
         if (!view.Synchronising())
             return {};
         QSignalSpy ended(&view, &TArchiveView::Synchronised);
@@ -179,12 +186,8 @@ private slots:
     void init()
     {
         FDir = std::make_unique<QTemporaryDir>();
-        FDatabase = FServer.CreateDatabase();
-        QVERIFY(!FDatabase.isEmpty());
-        const server::TInitResult init = server::ServerInit(FServer.Settings(FDatabase));
-        QVERIFY2(init.Done, qPrintable(init.Message));
-        QCOMPARE(FServer.CreateRole(QStringLiteral("crew"), server::CrewRole), QString());
-        QCOMPARE(FServer.CreateRole(QStringLiteral("viewer"), server::ViewerRole), QString());
+        const QString failed = FServer.CreateArchive(FDatabase);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // Laptop A stores a test and synchronises; laptop B, holding its own new test of the same
@@ -219,6 +222,80 @@ private slots:
         QCOMPARE(Synchronise(*a.View), features::archive::text::Synced(QStringLiteral("отправлено испытаний: 0; получено: 1")));
         QCOMPARE(AllTests(*a.Archive), AllTests(*b.Archive));
         QCOMPARE(Synchronise(*b.View), features::archive::text::Synced(QStringLiteral("отправлено испытаний: 0; получено: 0")));
+    }
+
+    // Laptop B, holding nothing of A's transformer, fetches it by the serial number or by part of
+    // the place in another case, lists it with A's test (one text fetched: searched for, B's own
+    // transformer out of the list), and the column says it is synchronised.
+    void fetchedByTheView_data()
+    {
+        QTest::addColumn<bool>("byPlace");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("serial numbers") << false << "ТМ-1, ТМ-2718" << 2;
+        QTest::newRow("one serial number") << false << " ТМ-2718 " << 1;
+        QTest::newRow("place") << true << "сЕВЕРН" << 1;
+    }
+
+    void fetchedByTheView()
+    {
+        QFETCH(bool, byPlace);
+        QFETCH(QString, typed);
+        QFETCH(int, listed);
+        TLaptop a = Laptop(QStringLiteral("a"));
+        const QString uuid = Stored(*a.Archive, Test(0));
+        QVERIFY(!Synchronise(*a.View).isEmpty());
+        QCOMPARE(ServerTests(), 1);
+
+        TLaptop b = Laptop(QStringLiteral("b"));
+        // Its own test of another transformer: "Синхронизировать" alone would not bring A's.
+        TNewTest own = fixture::NewTest(TInstrumentKind::Meter, 1, QStringLiteral("ТМ-1"));
+        own.Place = QStringLiteral("ПС «Южная»");
+        QVERIFY(!Stored(*b.Archive, own).isEmpty());
+        b.View->Reload();
+        b.View->SetFetchRunner([&](features::archive::TFetchDialog& dialog) {
+            Type(byPlace ? dialog.PlaceEdit : dialog.SerialsEdit, typed);
+            return true;
+        });
+        const QDateTime start = QDateTime::currentDateTime();
+        const QString shown = Synchronise(*b.View, b.View->FetchButton);
+        QVERIFY2(shown.contains(QStringLiteral("получено: 1")), qPrintable(shown));
+        QVERIFY(b.View->FetchButton->isEnabled());
+        QCOMPARE(b.Archive->TransformersBySerial(QStringLiteral("ТМ-2718")).size(), std::size_t(1));
+        QCOMPARE(b.View->TransformerList->rowCount(), listed);
+        const auto rows = b.View->TransformerList->findItems(QStringLiteral("ТМ-2718"), Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        b.View->TransformerList->selectRow(rows.front()->row());
+        QCOMPARE(b.View->TestList->rowCount(), 1);
+        QVERIFY(b.Archive->Test(uuid).has_value());
+        const QString cell = ServerCell(*b.View, rows.front()->row());
+        QVERIFY2(SyncedSince(start, cell), qPrintable(cell));
+    }
+
+    // Nothing chosen to fetch: said, and no run.
+    void fetchNothingChosen_data()
+    {
+        QTest::addColumn<bool>("byPlace");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no serial number") << false << " , " << features::archive::text::NoSerials;
+        QTest::newRow("no place") << true << "  " << features::archive::text::NoPlace;
+    }
+
+    void fetchNothingChosen()
+    {
+        QFETCH(bool, byPlace);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        TLaptop b = Laptop(QStringLiteral("b"));
+        b.View->SetFetchRunner([&](features::archive::TFetchDialog& dialog) {
+            Type(byPlace ? dialog.PlaceEdit : dialog.SerialsEdit, typed);
+            return true;
+        });
+        testing::TDialogFake dialogs;
+        b.View->FetchButton->click();
+        QVERIFY(!b.View->Synchronising());
+        QCOMPARE(dialogs.Shown, QStringList{QStringLiteral("error: ") + said});
     }
 
     // Cancelled while the server holds the run up: the batch under way ends, the archive is whole,

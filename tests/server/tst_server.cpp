@@ -95,13 +95,8 @@ private slots:
     void init()
     {
         FDir = std::make_unique<QTemporaryDir>();
-        FDatabase = FServer.CreateDatabase();
-        QVERIFY(!FDatabase.isEmpty());
-        const server::TInitResult init = server::ServerInit(FServer.Settings(FDatabase));
-        QVERIFY2(init.Done, qPrintable(init.Message));
-        QCOMPARE(FServer.CreateRole(QStringLiteral("crew"), server::CrewRole), QString());
-        QCOMPARE(FServer.CreateRole(QStringLiteral("viewer"), server::ViewerRole), QString());
-        QCOMPARE(FServer.CreateRole(QStringLiteral("outsider"), QString()), QString());
+        const QString failed = FServer.CreateArchive(FDatabase);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // Two crews registered the same transformer independently; after synchronising, each laptop
@@ -206,6 +201,73 @@ private slots:
         QVERIFY2(!compared.Earlier.empty(), qPrintable(compared.Absent));
         QCOMPARE(compared.Earlier.front().EarlierUuid, stored);
         QVERIFY(compared.Earlier.front().Factory);
+    }
+
+    // What a laptop fetches for each scope and which of its transformers count as synchronised:
+    // a place is matched capitals or not, Cyrillic too, whatever the server's locale (the test's has
+    // none), its "%" and "_" are characters, and a matching test brings its transformer's whole history.
+    void scopes_data()
+    {
+        QTest::addColumn<server::TScope>("scope");
+        QTest::addColumn<QStringList>("chosen"); // serial numbers, or the place text
+        QTest::addColumn<QStringList>("held");   // "serial: tests" on the laptop afterwards
+        QTest::addColumn<QStringList>("synced");
+        const QString one = QStringLiteral("ТМ-1: 1"), two = QStringLiteral("ТМ-2: 2"),
+                      three = QStringLiteral("ТМ-3: 1"), four = QStringLiteral("ТМ-4: 1");
+        QTest::newRow("local") << server::TScope::Local << QStringList{} << QStringList{"ТМ-1: 2"}
+                               << QStringList{"ТМ-1"};
+        QTest::newRow("serials") << server::TScope::Serials << QStringList{"ТМ-2", " ТМ-3 "}
+                                 << QStringList{one, two, three} << QStringList{"ТМ-2", "ТМ-3"};
+        QTest::newRow("place in another case") << server::TScope::Place << QStringList{"сЕВЕРНАЯ"}
+                                               << QStringList{"ТМ-1: 2"} << QStringList{"ТМ-1"};
+        QTest::newRow("place of an earlier test") << server::TScope::Place << QStringList{" склад "}
+                                                  << QStringList{one, two} << QStringList{"ТМ-2"};
+        QTest::newRow("place with % and _") << server::TScope::Place << QStringList{"100%_а"}
+                                            << QStringList{one, three} << QStringList{"ТМ-3"};
+        QTest::newRow("place nowhere") << server::TScope::Place << QStringList{"Заречная"} << QStringList{one}
+                                       << QStringList{};
+        QTest::newRow("all") << server::TScope::All << QStringList{} << QStringList{"ТМ-1: 2", two, three, four}
+                             << QStringList{"ТМ-1", "ТМ-2", "ТМ-3", "ТМ-4"};
+    }
+
+    void scopes()
+    {
+        QFETCH(server::TScope, scope);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, synced);
+        {
+            TArchive office(Laptop("office"));
+            const std::vector<std::tuple<int, QString, QString>> tests{
+                {0, "ТМ-1", "ПС «Северная» 110 кВ"}, {2, "ТМ-2", "Южный РЭС"}, {4, "ТМ-2", "Склад РЭС"},
+                {6, "ТМ-3", "ПС 100%_А"}, {8, "ТМ-4", "ПС 1005 А"}};
+            for (const auto& [variant, serial, place] : tests) {
+                TNewTest test = Test(variant, serial);
+                test.Place = place;
+                QVERIFY(!Stored(office, test).isEmpty());
+            }
+            QCOMPARE(Sync(office).Sent, 5);
+        }
+        TArchive laptop(Laptop("a"));
+        QVERIFY(!Stored(laptop, Test(1, QStringLiteral("ТМ-1"))).isEmpty()); // its own, "ПС «Северная»"
+        server::TSyncRequest request;
+        request.Scope = scope;
+        if (scope == server::TScope::Place)
+            request.Place = chosen.value(0);
+        else
+            request.Serials = chosen;
+        const TSyncReport report = Sync(laptop, QStringLiteral("crew"), request);
+        QVERIFY2(report.Outcome == TSyncOutcome::Done, qPrintable(report.Message));
+        QStringList holding, noted;
+        for (const TTransformer& t : laptop.Transformers()) {
+            holding << QStringLiteral("%1: %2").arg(t.Serial).arg(laptop.History(t.Uuid, true).size());
+            if (TExchange(laptop).State(t.Uuid).LastSync.isValid())
+                noted << t.Serial;
+        }
+        holding.sort();
+        noted.sort();
+        QCOMPARE(holding, held);
+        QCOMPARE(noted, synced);
     }
 
     // Texts with quotes, backslashes, line ends and characters beyond Cyrillic reach the other
@@ -522,7 +584,12 @@ private slots:
                                           << "a" << 7 << "нет связи";
         QTest::newRow("foreign database") << "server-init " + at + "m712admin" << "foreign" << 7
                                           << "другой программы";
-        QTest::newRow("serial and all") << "sync --serial 1 --all " + at + "crew" << "a" << 1 << "либо";
+        QTest::newRow("a new laptop fetches a place")
+            << "sync --place северная " + at + "crew" << "new" << 0 << "получено: 1";
+        QTest::newRow("serial and all") << "sync --serial 1 --all " + at + "crew" << "a" << 1 << "что-то одно";
+        QTest::newRow("place and serial") << "sync --place ПС --serial 1 " + at + "crew" << "a" << 1
+                                          << "что-то одно";
+        QTest::newRow("empty place") << "sync --place \" \" " + at + "crew" << "a" << 1 << "пустое место";
         QTest::newRow("port") << "sync --host 127.0.0.1 --port 70000 --dbname @db --user crew" << "a" << 1
                               << "неверный порт";
         QTest::newRow("service name") << "sync --service \"a b\"" << "a" << 7 << "имя службы";

@@ -108,12 +108,15 @@ TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentK
     ServerButton->setObjectName(QStringLiteral("ServerButton"));
     SyncButton = new QPushButton(text::Sync, this);
     SyncButton->setObjectName(QStringLiteral("SyncButton"));
+    FetchButton = new QPushButton(text::Fetch, this);
+    FetchButton->setObjectName(QStringLiteral("FetchButton"));
     auto* close = new QPushButton(text::Close, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(StatusLabel, 1);
     buttons->addWidget(ServerButton);
     buttons->addWidget(SyncButton);
+    buttons->addWidget(FetchButton);
     buttons->addWidget(TrendButton);
     buttons->addWidget(OpenButton);
     buttons->addWidget(close);
@@ -139,6 +142,7 @@ TArchiveView::TArchiveView(::archive::TArchive& archive, ::archive::TInstrumentK
     connect(TrendButton, &QPushButton::clicked, this, [this] { OpenTrend(); });
     connect(ServerButton, &QPushButton::clicked, this, [this] { EditServer(); });
     connect(SyncButton, &QPushButton::clicked, this, [this] { Synchronise(); });
+    connect(FetchButton, &QPushButton::clicked, this, [this] { Fetch(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     Reload();
 }
@@ -248,16 +252,44 @@ void TArchiveView::Synchronise()
         return;
     if (!ServerNamed(FAccess.SettingsPath))
         return shell::ShowError(text::NoServer, this);
+    StartRun({});
+}
+
+void TArchiveView::Fetch()
+{
+    if (FRun)
+        return;
+    if (!ServerNamed(FAccess.SettingsPath))
+        return shell::ShowError(text::NoServer, this);
+    TFetchDialog dialog(this);
+    if (!(FFetchRunner ? FFetchRunner(dialog) : dialog.exec() == QDialog::Accepted))
+        return;
+    if (const QString problem = dialog.Problem(); !problem.isEmpty())
+        return shell::ShowError(problem, this);
+    const server::TSyncRequest request = dialog.Request();
+    // In a large archive the fetched transformers may be past the list's first rows: the list is
+    // searched for them where one text names them.
+    FFetched = request.Scope == server::TScope::Place ? request.Place
+               : request.Serials.size() == 1          ? request.Serials.front()
+                                                      : QString();
+    StartRun(request);
+}
+
+void TArchiveView::StartRun(server::TSyncRequest request)
+{
     server::TServerSettings settings = LoadServerSettings(FAccess.SettingsPath);
     const QString account = PasswordAccount(settings);
     std::optional<QString> password = FAccess.Keyring ? FAccess.Keyring->Read(account) : std::nullopt;
     // No keyring: asked each time and kept nowhere. An empty answer leaves it to .pgpass.
     if (!password)
         password = shell::AskPassword(text::AskPassword(account), this);
-    if (!password)
+    if (!password) {
+        FFetched.clear();
         return;
+    }
     settings.Password = *password;
-    FRun = new TSyncRun(FArchive.Path(), settings, SyncBatchSize, this);
+    request.BatchSize = SyncBatchSize;
+    FRun = new TSyncRun(FArchive.Path(), settings, std::move(request), this);
     SyncProgress = new QProgressDialog(text::Syncing, shell::DialogText::CancelButton.toString(), 0, 0, this);
     SyncProgress->setObjectName(QStringLiteral("SyncProgress"));
     // Not modal: the crew goes on measuring while the archive travels.
@@ -271,6 +303,7 @@ void TArchiveView::Synchronise()
     });
     connect(FRun, &TSyncRun::Finished, this, &TArchiveView::SyncEnded);
     SyncButton->setEnabled(false);
+    FetchButton->setEnabled(false);
     FRun->Start();
 }
 
@@ -281,6 +314,10 @@ void TArchiveView::SyncEnded(const server::TSyncReport& report)
     if (SyncProgress)
         SyncProgress->deleteLater();
     SyncButton->setEnabled(true);
+    FetchButton->setEnabled(true);
+    if (!FFetched.isEmpty() && (report.Outcome == server::TSyncOutcome::Done || report.Received > 0))
+        SearchEdit->setText(FFetched);
+    FFetched.clear();
     Reload();
     // Batches committed before a stop are kept on both sides: the user is told what went through.
     const QString passed = report.Sent + report.Received > 0 ? text::Passed(server::Summary(report)) : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fetchdialog.h"
 #include "serveraccess.h"
 
 #include "archive/records.h"
@@ -29,8 +30,9 @@ class TSyncRun;
 // or place), the chosen one's tests by date with the instrument and the overall verdict, and the
 // chosen test opened into the program's window; "Тренд" shows the transformer's trend over this program's
 // tests in a window of its own. Escape closes it. "Синхронизировать" exchanges the archive's tests
-// with the shared archive's server while the window stays in use; each transformer's row says when
-// it was last synchronised and how many of its tests no server holds yet.
+// with the shared archive's server while the window stays in use, "Получить с сервера…" the same for
+// a chosen set the archive may not hold; each transformer's row says when it was last synchronised
+// and how many of its tests no server holds yet.
 class TArchiveView : public QDialog
 {
     Q_OBJECT
@@ -49,6 +51,9 @@ public:
     void EditServer();
     // Starts a synchronisation unless one runs; the password from the keyring, else asked.
     void Synchronise();
+    // Asks which transformers to fetch, then runs as Synchronise does for them.
+    void Fetch();
+    void SetFetchRunner(TFetchDialogRunner runner) { FFetchRunner = std::move(runner); }
     bool Synchronising() const;
     // Tests per transaction: a cancel waits for the batch under way to end.
     int SyncBatchSize = 200;
@@ -61,6 +66,7 @@ public:
     QLabel* StatusLabel = nullptr;
     QPushButton* ServerButton = nullptr;
     QPushButton* SyncButton = nullptr;
+    QPushButton* FetchButton = nullptr;
     QPointer<QProgressDialog> SyncProgress; // while a synchronisation runs
 
 signals:
@@ -78,6 +84,7 @@ private:
     void UpdateOpen();
     void OpenTrend();
     QString ServerText(const QString& transformerUuid) const;
+    void StartRun(server::TSyncRequest request);
     void SyncEnded(const server::TSyncReport& report);
     QString ChosenTransformer() const;
     const ::archive::THistoryEntry* ChosenTest() const;
@@ -88,6 +95,8 @@ private:
     std::vector<::archive::THistoryEntry> FTests;
     TServerAccess FAccess;
     TSyncRun* FRun = nullptr;
+    TFetchDialogRunner FFetchRunner;
+    QString FFetched; // the one serial number or the place fetched, searched for once the run ends
 };
 
 // "M712" or "M712R", the program a test's instrument belongs to.

@@ -6,9 +6,9 @@
 
 namespace features::archive {
 
-TSyncRun::TSyncRun(const QString& archivePath, const server::TServerSettings& settings, int batchSize,
-                   QObject* parent)
-    : QObject(parent), FPath(archivePath), FSettings(settings), FBatchSize(batchSize)
+TSyncRun::TSyncRun(const QString& archivePath, const server::TServerSettings& settings,
+                   server::TSyncRequest request, QObject* parent)
+    : QObject(parent), FPath(archivePath), FSettings(settings), FRequest(std::move(request))
 {
     qRegisterMetaType<server::TSyncProgress>();
     qRegisterMetaType<server::TSyncReport>();
@@ -33,9 +33,8 @@ void TSyncRun::Start()
         return;
     FThread = QThread::create([this] {
         ::archive::TArchive archive(FPath);
-        server::TSyncRequest request;
+        server::TSyncRequest request = FRequest;
         request.Cancel = &FCancel;
-        request.BatchSize = FBatchSize;
         request.Progress = [this](const server::TSyncProgress& progress) {
             QMetaObject::invokeMethod(this, [this, progress] { emit Progress(progress); }, Qt::QueuedConnection);
         };

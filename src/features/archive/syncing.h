@@ -18,7 +18,8 @@ class TSyncRun : public QObject
     Q_OBJECT
 
 public:
-    TSyncRun(const QString& archivePath, const server::TServerSettings& settings, int batchSize,
+    // `request`: what to exchange and in which batches; its progress and cancel are the run's.
+    TSyncRun(const QString& archivePath, const server::TServerSettings& settings, server::TSyncRequest request,
              QObject* parent = nullptr);
     // Cancels a run still going and waits for its batch to end: the archive is never left half-written.
     ~TSyncRun() override;
@@ -34,7 +35,7 @@ signals:
 private:
     QString FPath;
     server::TServerSettings FSettings;
-    int FBatchSize;
+    server::TSyncRequest FRequest;
     std::atomic_bool FCancel{false};
     server::TSyncReport FReport;
     QThread* FThread = nullptr;

@@ -58,6 +58,14 @@ inline QString AskPassword(const QString& account)
 inline const QString NoServer =
     QStringLiteral("Сервер архива не задан: укажите его адрес, базу данных и пользователя в «Сервер…».");
 inline const QString Syncing = QStringLiteral("Синхронизация с сервером…");
+inline const QString Fetch = QStringLiteral("Получить с сервера…");
+inline const QString FetchCaption = QStringLiteral("Получить с сервера");
+inline const QString FetchSerials = QStringLiteral("Заводские номера (через запятую или пробел):");
+inline const QString FetchPlace = QStringLiteral("Место испытаний (подстанция, район), часть названия:");
+inline const QString FetchAll = QStringLiteral("Все трансформаторы сервера");
+inline const QString FetchButton = QStringLiteral("Получить");
+inline const QString NoSerials = QStringLiteral("Укажите хотя бы один заводской номер.");
+inline const QString NoPlace = QStringLiteral("Укажите место испытаний или часть его названия.");
 inline QString Synced(const QString& summary)
 {
     return QStringLiteral("Синхронизировано: %1").arg(summary);
