@@ -147,7 +147,7 @@ e2e_sync_archive() {
     view=$(e2e_dialog "^$3 — Архив\$" 30)
     [ -n "$view" ] || e2e_fail "no archive view"
     xdotool windowsize --sync "$view" 700 500
-    e2e_click "$view" 367 477 # "Синхронизировать"
+    e2e_click "$view" 214 477 # "Синхронизировать"
     e2e_answer_dialog "Пароль" ""
     box=$(e2e_expect_message "Information" "Синхронизировано: $4") || exit 1
     xdotool windowfocus --sync "$box" key Return
