@@ -109,9 +109,13 @@ QComboBox* NewList(QWidget* parent, const char* name, int maxVisible = 0)
 // A result grid: row 0 and column 0 hold titles; no header strips, no selection, no editing.
 QTableWidget* NewGrid(QWidget* parent, const char* name, int rows)
 {
-    auto* grid = Named(new QTableWidget(rows, GridColumns, parent), name);
+    // Sized only once its header strips are hidden: visible strips would measure their titles in
+    // a bold font the window never shows.
+    auto* grid = Named(new QTableWidget(parent), name);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
+    grid->setRowCount(rows);
+    grid->setColumnCount(GridColumns);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setFocusPolicy(Qt::NoFocus);
