@@ -215,6 +215,9 @@ void TMainForm::CreatePages()
     auto* page1 = ColumnOf(TabItem1);
     PSourceBox = NewList(TabItem1, "PSourceBox");
     SchemeBox = NewList(TabItem1, "SchemeBox", SchemeListRows);
+    // Its width is the column's, which the mode list's longer items already hold open: measuring
+    // its own items would load a font for the Greek delta of schemes the first window never shows.
+    SchemeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     WindingBox = NewList(TabItem1, "WindingBox");
     P1Grid = NewGrid(TabItem1, "P1Grid", LowVoltageRows + 1);
     AddWithMargins(page1, PSourceBox, {ActionMargin, ActionMargin, ActionMargin, ActionMargin});
