@@ -1,6 +1,7 @@
 // Start-up of M712 to its first painted window next to an empty Qt window and a window with one
 // label measured the same way, all under the offscreen platform, each the median of several launches;
-// and what the first switch to each mode whose page the first window does not show then takes.
+// and what the first switch to each mode whose page the first window does not show then takes, and
+// the first pick of a delta connection scheme.
 //   bench_app_startup [launches]
 #include "../common/launch.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     std::vector<double> m712;
     std::vector<double> toThreePhase;
     std::vector<double> toRatio;
+    std::vector<double> toDelta;
     Launch(QStringLiteral("empty"), environment); // warm the file cache
     Launch(QStringLiteral("m712"), environment);
     for (int i = 0; i < launches; ++i) {
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
         m712.push_back(Launch(QStringLiteral("m712"), environment));
         toThreePhase.push_back(Launch(QStringLiteral("switch-1"), environment));
         toRatio.push_back(Launch(QStringLiteral("switch-3"), environment));
+        toDelta.push_back(Launch(QStringLiteral("scheme-2"), environment));
     }
     const double e = Median(empty);
     const double l = Median(label);
@@ -56,5 +59,7 @@ int main(int argc, char** argv)
     std::printf("first switch to a mode, repaint included (its page filled then)\n");
     std::printf("  to no-load:      %8.2f ms\n", Median(toThreePhase));
     std::printf("  to ratio:        %8.2f ms\n", Median(toRatio));
+    std::printf("first pick of a delta scheme, repaint included (its font loaded then)\n");
+    std::printf("  to delta:        %8.2f ms\n", Median(toDelta));
     return 0;
 }

@@ -13,14 +13,17 @@ export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CONFIG_HOME="$work/home/c
     XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-count() { # name, probe and its arguments; prints the total and keeps the profile
+# Counted until the probe ends its loop once the first frame is painted: closing the window and
+# the exit after it are no part of the start-up (closing shows M712's closing page, for one).
+count() { # name, probe and its arguments; prints the count and keeps the profile
     local name=$1
     shift
-    valgrind --tool=callgrind --callgrind-out-file="$work/$name.cg" "$@" 0 >/dev/null 2>"$work/$name.log"
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/$name.log"
+    valgrind --tool=callgrind --dump-before='QCoreApplication::quit*' \
+        --callgrind-out-file="$work/$name.cg" "$@" 0 >/dev/null 2>"$work/$name.log"
+    sed -n 's/^summary: \([0-9]*\)$/\1/p' "$work/$name.cg.1"
 }
 inclusive() { # profile, function name; the function's inclusive count (0 when never called)
-    callgrind_annotate --inclusive=yes --threshold=100 "$work/$1.cg" 2>/dev/null |
+    callgrind_annotate --inclusive=yes --threshold=100 "$work/$1.cg.1" 2>/dev/null |
         awk -v f="$2" 'index($0, f) && !found { gsub(",", "", $1); print $1; found = 1 } END { if (!found) print 0 }'
 }
 

@@ -1,9 +1,10 @@
 // Start-up to the first painted window, the way M712 starts or as an empty Qt window:
-//   m712-startup-probe m712|empty|label|switch-MODE SPAWN-NS
+//   m712-startup-probe m712|empty|label|switch-MODE|scheme-SCHEME SPAWN-NS
 // SPAWN-NS is the steady clock in nanoseconds when the caller launched the probe; the probe prints
 // the milliseconds from then to its window's first paint, and ends. switch-MODE starts M712 the
 // same way and prints instead the milliseconds its first switch to mode MODE takes, repaint
-// included: the pages the first window does not show are filled then.
+// included: the pages the first window does not show are filled then. scheme-SCHEME does the same
+// for the first pick of connection scheme SCHEME.
 #include "m712/mainform.h"
 #include "m712/program.h"
 #include "shell/application.h"
@@ -69,15 +70,16 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     const std::string_view kind = argv[1];
-    const bool switching = kind.starts_with("switch-");
+    const bool scheme = kind.starts_with("scheme-");
+    const bool switching = kind.starts_with("switch-") || scheme;
     const bool m712 = kind == "m712" || switching;
     QWidget* shown = nullptr;
-    const auto switchMode = [&shown, mode = switching ? std::atoi(argv[1] + 7) : 0] {
+    const auto switchMode = [&shown, scheme, index = switching ? std::atoi(argv[1] + 7) : 0] {
         auto* form = qobject_cast<m712::TMainForm*>(shown);
         if (!form)
             return -1.0;
         const long long start = Now();
-        form->ModeBox->setCurrentIndex(mode);
+        (scheme ? form->SchemeBox : form->ModeBox)->setCurrentIndex(index);
         QCoreApplication::sendPostedEvents();
         form->repaint();
         return double(Now() - start) / 1e6;

@@ -109,9 +109,13 @@ QComboBox* NewList(QWidget* parent, const char* name, int maxVisible = 0)
 // A result grid: row 0 and column 0 hold titles; no header strips, no selection, no editing.
 QTableWidget* NewGrid(QWidget* parent, const char* name, int rows)
 {
-    auto* grid = Named(new QTableWidget(rows, GridColumns, parent), name);
+    // Sized only once its header strips are hidden: visible strips would measure their titles in
+    // a bold font the window never shows.
+    auto* grid = Named(new QTableWidget(parent), name);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
+    grid->setRowCount(rows);
+    grid->setColumnCount(GridColumns);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setFocusPolicy(Qt::NoFocus);
@@ -211,6 +215,9 @@ void TMainForm::CreatePages()
     auto* page1 = ColumnOf(TabItem1);
     PSourceBox = NewList(TabItem1, "PSourceBox");
     SchemeBox = NewList(TabItem1, "SchemeBox", SchemeListRows);
+    // Its width is the column's, which the mode list's longer items already hold open: measuring
+    // its own items would load a font for the Greek delta of schemes the first window never shows.
+    SchemeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     WindingBox = NewList(TabItem1, "WindingBox");
     P1Grid = NewGrid(TabItem1, "P1Grid", LowVoltageRows + 1);
     AddWithMargins(page1, PSourceBox, {ActionMargin, ActionMargin, ActionMargin, ActionMargin});

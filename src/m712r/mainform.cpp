@@ -82,9 +82,13 @@ void TMainForm::CreatePages()
 {
     CreatePageStack();
     TabItem1 = Named(new QWidget(TabControl1), "TabItem1");
-    RGrid = Named(new QTableWidget(GridRows, GridColumns, TabItem1), "RGrid");
+    // Sized only once its header strips are hidden: visible strips would measure their titles in
+    // a bold font the window never shows.
+    RGrid = Named(new QTableWidget(TabItem1), "RGrid");
     RGrid->horizontalHeader()->hide();
     RGrid->verticalHeader()->hide();
+    RGrid->setRowCount(GridRows);
+    RGrid->setColumnCount(GridColumns);
     RGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     RGrid->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -138,8 +138,15 @@ QLabel* TMainWindow::CreateClosingPage(const char* pageName, const char* labelNa
     QLabel* label = NewLabel(FClosingPage, labelName);
     label->setText(text::Disconnecting);
     SetFontPixels(label, ClosingFontPixels);
-    auto* column = flush ? ColumnOf(FClosingPage) : new QVBoxLayout(FClosingPage);
-    column->addWidget(label);
+    // Laid out when first shown: measured at start-up, its larger font would be loaded for a page
+    // the first window never shows.
+    connect(TabControl1, &QStackedWidget::currentChanged, label, [this, label, flush] {
+        if (TabControl1->currentWidget() != FClosingPage || FClosingPage->layout())
+            return;
+        auto* column = flush ? ColumnOf(FClosingPage) : new QVBoxLayout(FClosingPage);
+        column->addWidget(label);
+        column->activate();
+    });
     return label;
 }
 

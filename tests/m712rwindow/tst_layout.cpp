@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QStyle>
@@ -143,6 +144,21 @@ private slots:
         QCOMPARE(f.Form->focusWidget(), grid);
         QVERIFY(f.Show());
         QVERIFY(grid->hasFocus());
+    }
+
+    // The closing page is laid out only when it first shows, and then at once: its notice within
+    // the page's margins.
+    void closingPage()
+    {
+        TWindowFixture f;
+        QVERIFY(f.Show());
+        QVERIFY(f.Form->close());
+        QWidget* page = f.Form->TabItem2;
+        QCOMPARE(f.Form->TabControl1->currentWidget(), page);
+        QVERIFY(page->layout());
+        const QRect inside = page->rect().marginsRemoved(page->layout()->contentsMargins());
+        QVERIFY(!inside.isEmpty() && inside != page->rect());
+        QCOMPARE(f.Form->Label1->geometry(), inside);
     }
 
     // Creation empties the table whatever it held before.

@@ -296,6 +296,17 @@ private slots:
         QTEST(f.Form->TabControl1->currentWidget()->objectName(), "page");
     }
 
+    // The closing page is laid out only when it first shows, and then at once: its notice fills it.
+    void closingPage()
+    {
+        TWindowFixture f;
+        QVERIFY(f.Show());
+        QVERIFY(f.Form->close());
+        QCOMPARE(f.Form->TabControl1->currentWidget(), f.Form->TabItem3);
+        QVERIFY(!f.Form->TabItem3->rect().isEmpty());
+        QCOMPARE(f.Form->Label4->geometry(), f.Form->TabItem3->rect());
+    }
+
     // Modes 1 and 2 share the page and the grid, each with its own results.
     void modesShareThePage()
     {
