@@ -9,11 +9,13 @@
 #include "testobject/nameplatefile.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
@@ -97,7 +99,15 @@ TStored Failed(const QString& reason)
 TArchive::TArchive(const QString& path)
     : FPath(path), FConnection(QStringLiteral("m712-archive-") + NewUuid())
 {
+    // Another program setting the archive up at the same moment can make SQLite answer "busy" at
+    // once, without its wait (a journal being switched to the write-ahead log): opened again until
+    // that program is done, within the same time a store waits for a lock.
+    const QDeadlineTimer deadline(BusyTimeoutMs);
     Open();
+    while (FBusy && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        Open();
+    }
 }
 
 TArchive::~TArchive()
@@ -111,6 +121,7 @@ TArchive::~TArchive()
 
 void TArchive::Open()
 {
+    FBusy = false;
     const TFileHeader header = ReadFileHeader(FPath);
     const auto refuse = [this](const QString& reason) {
         FStatus = {TAccess::Refused, texts::NotOpened(FPath, reason)};
@@ -181,6 +192,7 @@ bool TArchive::Connect(bool readOnly, bool immutable)
     // SQLite opens lazily: the first read tells whether the file is a database at all.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        FBusy = HeldByOther(probe.lastError());
         probe = QSqlQuery();
         db.close();
         return false;
@@ -221,6 +233,7 @@ void TArchive::Prepare(bool readOnly, bool fresh)
         FStatus = {TAccess::ReadWrite, {}};
     } catch (const TSqlFailure& failure) {
         QSqlDatabase::database(FConnection, false).close();
+        FBusy = HeldByOther(failure.Error);
         // A medium whose permissions the folder's do not show (a CD, a share on Windows): SQLite
         // opened it for reading only and refused the first write.
         if (!readOnly && Code(failure.Error) == ReadOnly && Connect(true, false))

@@ -69,6 +69,7 @@ private:
     QString FPath;
     QString FConnection;
     TStatus FStatus;
+    bool FBusy = false; // the last opening met another connection's lock
 };
 
 } // namespace archive

@@ -12,6 +12,11 @@ int Code(const QSqlError& error)
     return error.nativeErrorCode().toInt() & 0xff; // the primary code of an extended one
 }
 
+bool HeldByOther(const QSqlError& error)
+{
+    return Code(error) == Busy || Code(error) == Locked;
+}
+
 QString Reason(const QSqlError& error)
 {
     switch (Code(error)) {

@@ -22,6 +22,8 @@ struct TSqlFailure
 
 // SQLite's primary result code of a failure (extended codes folded).
 int Code(const QSqlError& error);
+// Another connection holds the lock: worth another try.
+bool HeldByOther(const QSqlError& error);
 enum TSqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, Corrupt = 11, Full = 13, NotADatabase = 26 };
 QString Reason(const QSqlError& error);
 

@@ -569,7 +569,7 @@ private slots:
             QVERIFY(child->waitForFinished(120000));
             const QString output = QString::fromUtf8(child->readAllStandardOutput());
             QCOMPARE(child->exitCode(), 0);
-            QCOMPARE(output.count(QStringLiteral("stored ")), each);
+            QVERIFY2(output.count(QStringLiteral("stored ")) == each, qPrintable(output));
         }
         TArchive archive(FPath);
         QCOMPARE(archive.Check().Tests, 2 * each);
